@@ -1,0 +1,66 @@
+#include "link/Lcmd.h"
+
+LCmd::LCmd(const BSTM& bytes, std::uint8_t mode)
+{
+    if (mode != 1) {
+        payload = bytes;
+        return;
+    }
+    if (!IsValidFrame(bytes)) {
+        valid = false;
+        return;
+    }
+    address = bytes[2];
+    code = bytes[5];
+    const std::size_t len = bytes[4];
+    payload.assign(bytes.begin() + 6, bytes.begin() + 6 + static_cast<std::ptrdiff_t>(len - 1));
+}
+
+bool LCmd::IsValidFrame(const std::uint8_t* data, std::size_t size)
+{
+    if (data == nullptr || size < FRAME_MIN_SIZE)
+        return false;
+    const std::size_t len = data[4];
+    if (len < 1 || size != len + FRAME_OVERHEAD)
+        return false;
+    return data[0] == FRAME_DLE && data[1] == FRAME_STX && data[size - 3] == FRAME_DLE
+        && data[size - 2] == FRAME_ETX;
+}
+
+BSTM LCmd::MakeFrame(std::uint8_t address, std::uint8_t code, const std::uint8_t* data,
+                     std::size_t size)
+{
+    if (size > MAX_PAYLOAD)
+        return {};
+    BSTM frame;
+    frame.reserve(size + FRAME_OVERHEAD);
+    std::uint8_t check = 0;
+    auto put = [&](std::uint8_t b) {
+        frame.push_back(b);
+        check ^= b;
+    };
+    put(FRAME_DLE);
+    put(FRAME_STX);
+    put(0x00);
+    put(address);
+    put(static_cast<std::uint8_t>(size + 1));
+    put(code);
+    for (std::size_t i = 0; i < size; ++i)
+        put(data[i]);
+    put(FRAME_DLE);
+    put(FRAME_ETX);
+    frame.push_back(check);
+    return frame;
+}
+
+BSTM LCmd::GetBytes(std::uint8_t mode) const
+{
+    switch (mode) {
+    case 0:
+        return payload;
+    case 1:
+        return MakeFrame(address, code, payload.data(), payload.size());
+    default:
+        return {};
+    }
+}
