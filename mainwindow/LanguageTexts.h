@@ -47,5 +47,5 @@ private:
     QStringList simplified_;
     QStringList english_;
     QStringList traditional_;
-    QString language_ = kChineseGB;
+    QString language_ = QStringLiteral("ChineseGB");
 };
