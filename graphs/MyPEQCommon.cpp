@@ -392,6 +392,21 @@ void PeqEditorBase::paintEvent(QPaintEvent* e)
     RePaint();
 }
 
+// A shown editor lays its rows out before it is drawn, so that its children
+// never paint once at their old places.
+void PeqEditorBase::showEvent(QShowEvent* e)
+{
+    QGroupBox::showEvent(e);
+    RePaint();
+}
+
+void PeqEditorBase::resizeEvent(QResizeEvent* e)
+{
+    QGroupBox::resizeEvent(e);
+    if (isVisible())
+        RePaint();
+}
+
 void PeqEditorBase::RePaint()
 {
     if (width() == laidOutWidth && height() == laidOutHeight)
@@ -678,7 +693,8 @@ void PeqEditorBase::SetNowIndex(int row)
         SetColor(currentRow, normalTextColor);
         return;
     }
-    row = ClampRow(row);
+    // A row beyond the table is kept as "no band selected"; SetColor ignores
+    // it, so nothing outside the rows is touched.
     if (row != currentRow) {
         SetColor(currentRow, normalTextColor);
         currentRow = row;

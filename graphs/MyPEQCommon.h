@@ -100,6 +100,8 @@ public:
     std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int wheelDelta,
                         QPoint mousePos, bool& handled)>
         OnPeqTypeMouseWheel;
+    // The owner's number for this editor (the main window: its channel).
+    int Tag = 0;
 
     // Properties.
     bool GetUpdownVisable() const { return updownVisable; }
@@ -185,6 +187,8 @@ protected:
     void DoSetEqParamValue(int row, double hz, double qIndex, double db, int type, bool bypass);
 
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     struct RowControls {

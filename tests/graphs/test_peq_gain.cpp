@@ -631,6 +631,14 @@ TEST_F(PeqGainTest, MousePressSelectsTheRowAndHighlightFollows)
     editor->SetNowIndex(8);   // from code: moves at once
     EXPECT_EQ(editor->TextColor(8), green);
     EXPECT_EQ(editor->GetNowIndex(), 8);
+
+    // An index beyond the rows is "no band selected": nothing highlighted,
+    // and the next band selected from code lights up.
+    editor->SetNowIndex(50);
+    EXPECT_EQ(editor->GetNowIndex(), 50);
+    EXPECT_EQ(editor->TextColor(8), normal);
+    editor->SetNowIndex(0);
+    EXPECT_EQ(editor->TextColor(0), green);
 }
 
 TEST_F(PeqGainTest, NormalColourNeverComesFromAHighlightedRow)
