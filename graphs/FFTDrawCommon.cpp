@@ -20,8 +20,7 @@ QColor ColorFromTColor(TColor c) {
       default: return QColor(128, 128, 128);
     }
   }
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
+  return QColorFromBgr(c);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // number formatting helpers, the off-screen paint page and the curve list.
 #pragma once
 
+#include "graphs/BgrColor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -12,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-using TColor = std::uint32_t;  // 0x00BBGGRR; top byte 0xFF names a system colour
+using TColor = BgrColor;  // 0x00BBGGRR; top byte 0xFF names a system colour
 
 enum TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
 enum TMyAxisFormat { Linear, Log };
@@ -34,7 +36,8 @@ enum TShiftFlag : unsigned {
 using TShiftState = unsigned;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-// The one place where a 0x00BBGGRR colour value becomes a QColor.
+// A colour value as QColor; system colours (top byte 0xFF) as a default
+// desktop shows them, every other value through the shared conversion.
 QColor ColorFromTColor(TColor c);
 
 // Text of a number in one of the float formats. precision is the number of
