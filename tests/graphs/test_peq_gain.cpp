@@ -668,3 +668,53 @@ TEST_F(PeqGainTest, ColourPropertiesReachTheShownRows)
 }
 
 }  // namespace
+
+namespace {
+
+// Garbage typed into every box never leaves a row outside its scale, and the
+// box always ends up showing the row's value (or, after a reported
+// misplaced sign, the text as typed).
+TEST_F(PeqGainTest, ArbitraryTypingKeepsRowsOnTheirScales)
+{
+    LayOutAsInputA();
+    const QString pool = QStringLiteral("0123456789..--kKhHzZdDbB x+e,");
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(next() % 9);
+        for (int i = 0; i < length; ++i)
+            text += pool.at(qsizetype(next() % std::uint32_t(pool.size())));
+        const int row = int(next() % 20);
+        const int box = int(next() % 3);
+        QLineEdit* edit = box == 0 ? editor->FreqEdit(row) : box == 1 ? editor->QEdit(row) : editor->GainEdit(row);
+        const qsizetype reportedBefore = messages.texts.size();
+        TypeAndEnter(edit, text);
+        SCOPED_TRACE(text.toStdString());
+        const int freqStep = editor->GetFreqStep(row);
+        const int qIndex = editor->GetQIndex(row);
+        const int gainStep = editor->GetGainStep(row);
+        ASSERT_GE(freqStep, -170);
+        ASSERT_LE(freqStep, 130);
+        ASSERT_GE(qIndex, 0);
+        ASSERT_LE(qIndex, 100);
+        ASSERT_GE(gainStep, -120);
+        ASSERT_LE(gainStep, 120);
+        if (messages.texts.size() != reportedBefore) {
+            ASSERT_EQ(box, 2);
+            ASSERT_EQ(edit->text(), text);
+            continue;
+        }
+        const QString expected =
+            box == 0   ? TMyPEQGain::FreqText(IndexToFrequency(freqStep + 170))
+            : box == 1 ? TMyPEQGain::QText(QTable[std::size_t(qIndex)])
+                       : TMyPEQGain::GainText(gainStep * 0.1);
+        ASSERT_EQ(edit->text(), expected);
+    }
+    EXPECT_FALSE(messages.texts.isEmpty());   // the misplaced-sign path was taken too
+}
+
+}  // namespace
