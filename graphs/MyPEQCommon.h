@@ -87,6 +87,7 @@ protected:
 };
 
 class PeqEditorBase : public QGroupBox {
+    Q_OBJECT
 public:
     // Sender is the editor.
     std::function<void(QObject* sender)> OnChange;
