@@ -718,3 +718,35 @@ TEST_F(PeqGainTest, ArbitraryTypingKeepsRowsOnTheirScales)
 }
 
 }  // namespace
+
+namespace {
+
+// The real focus path: typing into one box and clicking into another row
+// reads the typed text once, then selects the clicked row.
+TEST_F(PeqGainTest, ClickingIntoAnotherRowReadsTheLeftBox)
+{
+    LayOutAsInputA();
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    int presses = 0;
+    editor->OnEditMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++presses; };
+
+    QLineEdit* freq = editor->FreqEdit(1);
+    freq->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(freq->hasFocus());
+    freq->selectAll();
+    changes = 0;
+    QTest::keyClicks(freq, "2k");
+    EXPECT_EQ(changes, 0);
+
+    QTest::mouseClick(editor->QEdit(2), Qt::LeftButton);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(editor->GetFreqStep(1), 30);
+    EXPECT_EQ(freq->text(), "2.00KHz");
+    EXPECT_EQ(editor->GetNowIndex(), 2);
+    editor->hide();
+}
+
+}  // namespace
