@@ -398,6 +398,15 @@ void LCommProc::Write(const BSTM& bytes) { WriteFrame(bytes, 0); }
 
 void LCommProc::SetTimeout(int ms) { LComm::SetTimeout(ms); }
 
+void LCommProc::SetKeepAliveInterval(int ms)
+{
+    keepAliveInterval.store(std::max(ms, 1));
+    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
+                         .time_since_epoch()
+                         .count();
+    Wake();
+}
+
 void LCommProc::WriteFrame(const BSTM& frame, std::uint8_t append)
 {
     if (!IsOpen() || frame.empty() || frame.size() > SEND_BUFFER_SIZE)

@@ -135,7 +135,8 @@ public:
     // The keep-alive stays off until the owner clears this (after the
     // address probe), so it never disturbs the probe's short time-out.
     void SetKeepAliveSuppressed(bool suppressed) { keepAliveSuppressed.store(suppressed); }
-    void SetKeepAliveInterval(int ms) { keepAliveInterval.store(ms); }
+    // Also restarts the keep-alive period.
+    void SetKeepAliveInterval(int ms);
 
     // For the owner's diagnostics and the tests.
     std::size_t QueuedFrames();
