@@ -164,14 +164,15 @@ void LUsb::HidSend()
 {
     if (sendLength == 0)
         return;
-    if (writer)
-        writer->HidWrite(sendBuffer.data(), static_cast<int>(sendLength));
+    // The line goes first: the reply can be read in before HidWrite returns.
     if (owner && owner->WantsTraffic()) {
         std::size_t shown = sendLength;
         if (sendLength > 4)
             shown = std::min<std::size_t>(sendLength, static_cast<std::size_t>(sendBuffer[4]) + FRAME_OVERHEAD);
         owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("W 00  "), sendBuffer.data(), shown), generation);
     }
+    if (writer)
+        writer->HidWrite(sendBuffer.data(), static_cast<int>(sendLength));
 }
 
 void LUsb::Wake()

@@ -65,7 +65,8 @@ TEST_F(SerialLinkTest, FullParameterReadUnderFaults)
     };
     Open();
     BSTM stored = UnitSim::DefaultBlock();
-    stored[1] = 'H';
+    const std::string hall = "HALL 01";
+    std::copy(hall.begin(), hall.end(), stored.begin() + 1);
     sim.StoreSlot(4, stored);
     for (const auto& c : cases) {
         sim.SetSilent(false);
@@ -80,7 +81,7 @@ TEST_F(SerialLinkTest, FullParameterReadUnderFaults)
         ASSERT_EQ(r.flags.size(), 16u) << c.name;
         EXPECT_EQ(r.flags[4], 0xFF) << c.name;
         EXPECT_EQ(r.flags[3], 0x00) << c.name;
-        EXPECT_EQ(r.names[4].substr(0, 7), std::string("HIMUNIT")) << c.name;
+        EXPECT_EQ(r.names[4], hall) << c.name;
         EXPECT_TRUE(WaitUntil([&] { return !link->AwaitingReply(); })) << c.name;
     }
     EXPECT_EQ(sink.Events().size(), 0u);

@@ -1,5 +1,7 @@
 #include "tools/unit-sim/UnitSim.h"
 
+#include "link/Lunitcontrol.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,15 +40,9 @@ UnitSim::UnitSim()
 
 BSTM UnitSim::DefaultBlock()
 {
-    // A deterministic block that exercises the link: every byte value
-    // occurs, 0x10 0x02 and 0x10 0x03 among them.
-    BSTM b(BLOCK_SIZE);
-    for (std::size_t i = 0; i < BLOCK_SIZE; ++i)
-        b[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0xFF);
-    b[0] = 0;
-    const char name[] = "SIMUNIT";
-    std::copy(name, name + 7, b.begin() + 1);
-    return b;
+    // The unit leaves the factory with the editor's default block.
+    const auto& b = LUnitControl::DefaultBlock();
+    return BSTM(b.begin(), b.end());
 }
 
 std::vector<UnitSimOutput> UnitSim::Feed(const std::uint8_t* data, std::size_t size)
