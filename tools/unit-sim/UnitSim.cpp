@@ -126,6 +126,8 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
     const std::uint8_t dest = frame[3];
     if (dest != address && dest != BROADCAST)
         return;
+    if (received.size() >= MAX_RECORDED)
+        received.erase(received.begin(), received.begin() + MAX_RECORDED / 2);
     received.push_back(frame);
     if (dest == BROADCAST)
         return; // nobody waits for an answer to a broadcast

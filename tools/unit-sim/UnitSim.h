@@ -34,6 +34,8 @@ public:
     static constexpr std::size_t CHUNK_SIZE = 50;
     static constexpr std::size_t CHUNK_COUNT = 32;
     static constexpr std::uint8_t BROADCAST = 0xFF;
+    // The record of received frames keeps the most recent ones only.
+    static constexpr std::size_t MAX_RECORDED = 8192;
     static const char* const IDENTITY;
 
     UnitSim();
