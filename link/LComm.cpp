@@ -141,6 +141,10 @@ void LComm::Close()
     std::lock_guard<std::mutex> guard(portLock);
     if (fd >= 0) {
         ::tcflush(fd, TCIOFLUSH);
+        // The exclusive flag belongs to the tty, not to our descriptor: left
+        // set, it would lock us out of a port that someone else keeps open
+        // (a simulated unit's pseudo-terminal) on the next connect.
+        ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         fd = -1;
     }

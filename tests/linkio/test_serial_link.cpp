@@ -288,3 +288,15 @@ TEST_F(SerialLinkTest, TrafficLinesHidePasswords)
     for (const auto& l : lines)
         EXPECT_FALSE(l.contains("38 30 36 39")) << l.toStdString();
 }
+
+TEST_F(SerialLinkTest, ReconnectsAfterClose)
+{
+    for (int round = 0; round < 3; ++round) {
+        link = std::make_unique<LCommProc>(&sink);
+        Open();
+        link->WriteFrame(Frame(1, 0x10), 1);
+        HandleFrames(1);
+        link->Close();
+    }
+    EXPECT_EQ(sim.ReceivedCount(0x10), 3u);
+}
