@@ -123,6 +123,12 @@ bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity
 
 void LComm::Close()
 {
+    if (worker.joinable() && worker.get_id() == std::this_thread::get_id()) {
+        // Called from a report on our own worker: ask it to end; the
+        // owner's Close or the destructor joins it later.
+        closeRequested = true;
+        return;
+    }
     if (worker.joinable()) {
         closeRequested = true;
         Wake();

@@ -75,6 +75,12 @@ bool LUsb::Open()
 
 void LUsb::Close()
 {
+    if (worker.joinable() && worker.get_id() == std::this_thread::get_id()) {
+        // Called from a report on our own worker: ask it to end; the
+        // owner's Close or the destructor joins it later.
+        closeRequested = true;
+        return;
+    }
     if (worker.joinable()) {
         closeRequested = true;
         Wake();

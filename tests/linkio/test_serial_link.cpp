@@ -300,3 +300,23 @@ TEST_F(SerialLinkTest, ReconnectsAfterClose)
     }
     EXPECT_EQ(sim.ReceivedCount(0x10), 3u);
 }
+
+TEST_F(SerialLinkTest, CloseFromWithinAReportDoesNotDeadlock)
+{
+    struct ClosingSink : RecordingSink {
+        void OnLinkFrame(const BSTM& f, std::uint32_t ms, std::uint64_t g, bool o) override
+        {
+            RecordingSink::OnLinkFrame(f, ms, g, o);
+            target->Close();
+        }
+        LCommProc* target = nullptr;
+    } closing;
+    LCommProc own(&closing);
+    closing.target = &own;
+    link.reset(); // free the port for `own`
+    ASSERT_TRUE(own.Open(pty.SlavePath(), 115200, 8, 0, 0));
+    own.WriteFrame(Frame(1, 0x10), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !own.IsOpen(); }));
+    own.Close();
+    EXPECT_EQ(closing.FrameCount(), 1u);
+}
