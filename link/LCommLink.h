@@ -8,6 +8,17 @@
 // owner handles a frame and then calls FrameHandled() on the link: only then
 // does the link write its next queued frame, so the replies are dispatched
 // in the order the requests went out.
+//
+// Wiring in the main window:
+//   - one LinkQtSink (it must outlive every link given to it);
+//   - linkFrame: ignore a stale generation, dispatch the reply, then call
+//     FrameHandled() on the link; linkFrameOther: only FrameHandled();
+//   - linkEvent: the link events below; trafficLine: the traffic window;
+//   - USB: HidApiBackend + HidQtEvents + HidController; the controller is
+//     the LUsbProc's HidReportWriter; hidData -> LUsbProc::PutReport;
+//     UdevMonitor::hidAdded -> HidController::Enumerate, hidRemoved ->
+//     HidController::DeviceRemoved, whose hidUnplug arrives synchronously
+//     so the link is closed before the device is released.
 
 #include "link/Lcmd.h"
 
