@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,7 +115,11 @@ std::vector<SerialPortInfo> ListSerialPorts()
                     continue;
                 const char* node = udev_device_get_devnode(dev);
                 udev_device* parent = udev_device_get_parent(dev);
-                if (node && parent) {
+                // The 8250 driver registers ports that have no UART behind
+                // them; their "type" reads 0 and opening them fails.
+                const char* type = udev_device_get_sysattr_value(dev, "type");
+                const bool phantom = type && std::strcmp(type, "0") == 0;
+                if (node && parent && !phantom) {
                     const char* driver = udev_device_get_driver(parent);
                     ports.push_back({node, driver ? driver : ""});
                 }

@@ -3,7 +3,7 @@
 //
 // Real ports come from libudev: devices of subsystem "tty" that have a
 // parent device (so the kernel's virtual consoles and the pty masters are
-// left out). Simulated units publish themselves as well: a simulator puts a
+// left out), less the 8250 ports with no UART behind them (sysfs type 0). Simulated units publish themselves as well: a simulator puts a
 // symbolic link to its pseudo-terminal into the per-user folder that
 // SimulatedPortFolder() names ($XDG_RUNTIME_DIR/quavertone-editor/units, or
 // /tmp/quavertone-editor-<uid>/units when there is no run-time folder),
