@@ -308,3 +308,19 @@ TEST_F(UsbLinkTest, ReadErrorIsReportedAndReadingStops)
     ASSERT_TRUE(WaitUntil([&] { return ev.errors.load() == 1; }));
     c.Release();
 }
+
+TEST_F(UsbLinkTest, KeepAliveOnlyWhenIdleAndAllowed)
+{
+    link->SetKeepAliveInterval(30);
+    Pause(150);
+    EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "suppressed until the owner allows it";
+    link->SetKeepAliveSuppressed(false);
+    sim.SetReplyDelay(300);
+    link->WriteFrame(Frame(1, 0x10), 1);
+    Pause(150);
+    EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "not while a reply is awaited";
+    HandleFrames(1);
+    sim.SetReplyDelay(0);
+    ASSERT_TRUE(WaitUntil([&] { return sim.ReceivedCount(0x12) >= 1; }));
+    HandleFrames(1);
+}
