@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the link tests: a sink that records what a link
-// reports and lets the test play the owner's part, and condition waits.
+// reports and lets the test act as the owner, and condition waits.
 
 #include "link/LCommLink.h"
 

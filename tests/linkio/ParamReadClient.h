@@ -1,5 +1,5 @@
 #pragma once
-// Plays the main window's part in a full parameter read: 0x22, 0x14, the
+// Acts as the main window in a full parameter read: 0x22, 0x14, the
 // sixteen 0x29 and the thirty-two 0x27, each sent when the previous reply
 // has been handled; 50 requests in all. Works on either link kind.
 
@@ -66,7 +66,7 @@ ParamReadResult RunParameterRead(Link& link, RecordingSink& sink, std::uint8_t a
             }
             break;
         default:
-            break; // anything else is not part of the read
+            break; // anything else does not belong to the read
         }
         link.FrameHandled();
         if (done) {

@@ -1,5 +1,5 @@
 // Frame building from received bytes, the send queue's merge rule and the
-// traffic lines: the parts of the links that need no port.
+// traffic lines: what the links do without a port.
 
 #include "LinkTestSupport.h"
 
@@ -16,10 +16,10 @@ std::vector<BSTM> Assemble(const BSTM& bytes)
     return out;
 }
 
-BSTM Cat(std::initializer_list<BSTM> parts)
+BSTM Cat(std::initializer_list<BSTM> chunks)
 {
     BSTM all;
-    for (const auto& p : parts)
+    for (const auto& p : chunks)
         all.insert(all.end(), p.begin(), p.end());
     return all;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The replies to one request, reassembled from the output pieces.
+// The replies to one request, reassembled from the output portions.
 std::vector<LCmd> Ask(UnitSim& sim, std::uint8_t code, const BSTM& payload = {}, std::uint8_t address = 1)
 {
     BSTM bytes;
@@ -193,7 +193,7 @@ TEST(UnitSim, FaultSettingsShapeTheOutput)
     }
 }
 
-TEST(UnitSim, ReassemblesFramesFedInPieces)
+TEST(UnitSim, ReassemblesFramesFedByteByByte)
 {
     UnitSim sim;
     const BSTM f = Frame(1, 0x10);

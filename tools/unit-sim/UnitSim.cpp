@@ -55,8 +55,8 @@ std::vector<UnitSimOutput> UnitSim::Feed(const std::uint8_t* data, std::size_t s
     }
     std::vector<UnitSimOutput> out;
     for (const BSTM& f : frames) {
-        auto part = Answer(f);
-        out.insert(out.end(), part.begin(), part.end());
+        auto replies = Answer(f);
+        out.insert(out.end(), replies.begin(), replies.end());
     }
     return out;
 }

@@ -4,7 +4,7 @@
 // parameter block, 16 preset slotBlocks plus the 17th memory slot, 19 bytes of
 // unit information in its EEPROM, the panel-lock password).
 //
-// Feed() returns the reply bytes with the delay after which each piece is
+// Feed() returns the reply bytes with the delay after which each portion is
 // to go out; the pty runner (UnitSimPty) and the fake HID device of the
 // tests put them on their line. Fault settings make it stay silent, answer
 // late, answer from another address, split its replies or send garbage
@@ -50,7 +50,7 @@ public:
     void SetReplyDelay(int ms);
     // Source byte of the replies; -1 answers from the unit's own address.
     void SetReplyAddress(int address);
-    // Each reply goes out in two pieces, the second gapMs after the first.
+    // Each reply goes out in two halves, the second gapMs after the first.
     void SetSplitReplies(bool on, int gapMs = 30);
     // Bytes that are no frame go out ahead of each reply.
     void SetGarbage(bool on);
