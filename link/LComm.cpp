@@ -1,0 +1,523 @@
+#include "link/LComm.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <system_error>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+speed_t SpeedFor(int baud)
+{
+    switch (baud) {
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return 0;
+    }
+}
+
+std::uint32_t ElapsedMs(LComm::Clock::time_point start)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(LComm::Clock::now() - start)
+                        .count();
+    if (ms < 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
+}
+
+} // namespace
+
+LComm::LComm(LinkSink* owner) : owner(owner), generation(NextLinkGeneration()) {}
+
+LComm::~LComm() { LComm::Close(); }
+
+bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity, int stopBits)
+{
+    if (worker.joinable() || opened.load())
+        return false;
+    const speed_t speed = SpeedFor(baudRate);
+    if (speed == 0 || byteSize < 5 || byteSize > 8 || parity < 0 || parity > 2
+        || (stopBits != 0 && stopBits != 2))
+        return false;
+
+    {
+        std::lock_guard<std::mutex> guard(portLock);
+        const int f = ::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (f < 0)
+            return false;
+        // Exclusive: no second open of the tty, and no second program either.
+        if (::ioctl(f, TIOCEXCL) != 0 || ::flock(f, LOCK_EX | LOCK_NB) != 0) {
+            ::close(f);
+            return false;
+        }
+        termios tio{};
+        if (::tcgetattr(f, &tio) != 0) {
+            ::close(f);
+            return false;
+        }
+        // Raw: 0x11, 0x13, 0x0D and 0x0A must reach the unit unchanged.
+        ::cfmakeraw(&tio);
+        tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP);
+        tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+        static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+        tio.c_cflag |= sizes[byteSize - 5] | CREAD | CLOCAL;
+        if (parity == 1)
+            tio.c_cflag |= PARENB | PARODD;
+        else if (parity == 2)
+            tio.c_cflag |= PARENB;
+        if (stopBits == 2)
+            tio.c_cflag |= CSTOPB;
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0
+            || ::tcsetattr(f, TCSANOW, &tio) != 0) {
+            ::close(f);
+            return false;
+        }
+        ::tcflush(f, TCIOFLUSH);
+        fd = f;
+        baud = baudRate;
+    }
+
+    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        ::close(fd);
+        fd = -1;
+        return false;
+    }
+    closeRequested = false;
+    writeRequested = false;
+    delivered = 0;
+    handled = 0;
+    {
+        std::lock_guard<std::mutex> guard(doneLock);
+        workerDone = false;
+    }
+    opened = true;
+    try {
+        worker = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        opened = false;
+        workerDone = true;
+        ::close(wakeFd);
+        ::close(fd);
+        wakeFd = fd = -1;
+        return false;
+    }
+    return true;
+}
+
+void LComm::Close()
+{
+    if (worker.joinable() && worker.get_id() == std::this_thread::get_id()) {
+        // Called from a report on our own worker: ask it to end; the
+        // owner's Close or the destructor joins it later.
+        closeRequested = true;
+        return;
+    }
+    if (worker.joinable()) {
+        closeRequested = true;
+        Wake();
+        bool done;
+        {
+            std::unique_lock<std::mutex> lk(doneLock);
+            done = doneCv.wait_for(lk, std::chrono::milliseconds(STOP_WAIT_MS),
+                                   [this] { return workerDone; });
+        }
+        if (!done)
+            OnLinkEvent(LINK_STOP_TIMEOUT, 0);
+        // Never leave a running worker behind an object that may be destroyed.
+        worker.join();
+    }
+    opened = false;
+    std::lock_guard<std::mutex> guard(portLock);
+    if (fd >= 0) {
+        ::tcflush(fd, TCIOFLUSH);
+        // The exclusive flag belongs to the tty, not to our descriptor: left
+        // set, it would lock us out of a port that someone else keeps open
+        // (a simulated unit's pseudo-terminal) on the next connect.
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        fd = -1;
+    }
+    if (wakeFd >= 0) {
+        ::close(wakeFd);
+        wakeFd = -1;
+    }
+}
+
+void LComm::Write(const std::uint8_t* data, int size)
+{
+    if (!opened.load() || data == nullptr || size <= 0
+        || static_cast<std::size_t>(size) > SEND_BUFFER_SIZE)
+        return;
+    std::lock_guard<std::mutex> guard(portLock);
+    awaitingReply = true;
+    LoadSendBuffer(data, static_cast<std::size_t>(size));
+}
+
+void LComm::Write(const BSTM& bytes)
+{
+    if (bytes.empty())
+        return;
+    Write(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), SEND_BUFFER_SIZE + 1)));
+}
+
+void LComm::SetTimeout(int ms) { timeout.store(std::max(ms, 1)); }
+
+void LComm::FrameHandled()
+{
+    std::uint64_t h = handled.load();
+    const std::uint64_t d = delivered.load();
+    while (h < d && !handled.compare_exchange_weak(h, h + 1)) {
+    }
+    Wake();
+}
+
+void LComm::OnLinkEvent(int code, std::uint8_t value)
+{
+    if (owner)
+        owner->OnLinkEvent(code, value, generation);
+}
+
+void LComm::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0 || size > SEND_BUFFER_SIZE)
+        return;
+    std::copy(data, data + size, sendBuffer.begin());
+    sendLength = size;
+    writeRequested = true;
+    Wake();
+}
+
+void LComm::Wake()
+{
+    if (wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+}
+
+bool LComm::WaitHandled()
+{
+    while (!closeRequested.load()) {
+        if (handled.load() >= delivered.load())
+            return true;
+        pollfd p{wakeFd, POLLIN, 0};
+        const int r = ::poll(&p, 1, -1);
+        if (r < 0 && errno != EINTR)
+            return false;
+        std::uint64_t v;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
+    }
+    return false;
+}
+
+void LComm::WriteSendBuffer()
+{
+    if (sendLength == 0 || fd < 0)
+        return;
+    std::size_t done = 0;
+    int stalls = 0;
+    while (done < sendLength) {
+        const ssize_t n = ::write(fd, sendBuffer.data() + done, sendLength - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stalls++ < 20) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 50);
+            continue;
+        }
+        break; // the port refuses the bytes; the time-out will resend
+    }
+    if (owner && owner->WantsTraffic())
+        owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("W "), sendBuffer.data(), sendLength),
+                             generation);
+}
+
+void LComm::HandleTimeout()
+{
+    bool raise = false;
+    std::uint8_t value = 0;
+    {
+        std::lock_guard<std::mutex> guard(portLock);
+        const int extra = extraResends.load();
+        if (extra > 0) {
+            extraResends.store(extra - 1);
+            if (sendBuffer[0] != 0)
+                WriteSendBuffer();
+        } else if (!awaitingReply) {
+            // Nothing is outstanding: an idle link is not a dead one.
+            resendCounter = 0;
+        } else if (resendCounter >= retryCount.load()) {
+            resendCounter = 0;
+            sendBuffer[0] = 0;
+            raise = true;
+            value = sendBuffer[3];
+        } else {
+            if (sendBuffer[0] != 0)
+                WriteSendBuffer();
+            ++resendCounter;
+        }
+    }
+    if (raise)
+        OnLinkEvent(LINK_NO_ANSWER, value);
+}
+
+void LComm::Run()
+{
+    using std::chrono::milliseconds;
+    auto waitStart = Clock::now();
+    std::uint8_t buf[512];
+    for (;;) {
+        if (closeRequested.load())
+            break;
+        if (writeRequested.exchange(false)) {
+            std::lock_guard<std::mutex> guard(portLock);
+            resendCounter = 0;
+            WriteSendBuffer();
+            waitStart = Clock::now();
+        }
+        auto now = Clock::now();
+        const auto deadline = waitStart + milliseconds(timeout.load());
+        Clock::time_point tick{};
+        const bool hasTick = NextTick(tick);
+        const auto wakeAt = hasTick ? std::min(deadline, tick) : deadline;
+        long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
+        if (wakeAt > now + milliseconds(waitMs))
+            ++waitMs; // round up so a wake-up is never early
+        waitMs = std::clamp<long long>(waitMs, 0, 60000);
+
+        pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
+        const int r = ::poll(fds, 2, static_cast<int>(waitMs));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            std::uint8_t value;
+            {
+                std::lock_guard<std::mutex> guard(portLock);
+                value = sendBuffer[3];
+            }
+            OnLinkEvent(LINK_WAIT_FAILED, value);
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t v;
+            [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
+        }
+        if (closeRequested.load())
+            break;
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+            bool failed = false;
+            std::uint8_t value = 0;
+            {
+                std::lock_guard<std::mutex> guard(portLock);
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n > 0) {
+                    for (ssize_t i = 0; i < n; ++i)
+                        OnReceiveByte(buf[i]);
+                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    // The other end hung up or the device went away.
+                    failed = true;
+                    value = sendBuffer[2];
+                }
+            }
+            if (failed) {
+                OnLinkEvent(LINK_COMM_ERROR, value);
+                break;
+            }
+            waitStart = Clock::now();
+            if (!AfterReceive())
+                break;
+            continue;
+        }
+        if (writeRequested.load())
+            continue;
+        now = Clock::now();
+        if (hasTick && now >= tick)
+            TimerTick();
+        if (now >= deadline) {
+            HandleTimeout();
+            waitStart = Clock::now();
+        }
+    }
+    EndWorker();
+}
+
+void LComm::EndWorker()
+{
+    opened = false;
+    std::lock_guard<std::mutex> guard(doneLock);
+    workerDone = true;
+    doneCv.notify_all();
+}
+
+// ---------------------------------------------------------------------------
+
+LCommProc::LCommProc(LinkSink* owner) : LComm(owner) {}
+
+LCommProc::~LCommProc() { LCommProc::Close(); }
+
+bool LCommProc::Open(const std::string& port, int baudRate, int byteSize, int parity, int stopBits)
+{
+    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
+                         .time_since_epoch()
+                         .count();
+    return LComm::Open(port, baudRate, byteSize, parity, stopBits);
+}
+
+void LCommProc::Close()
+{
+    {
+        std::lock_guard<std::mutex> guard(portLock);
+        queue.Clear();
+    }
+    LComm::Close();
+    std::lock_guard<std::mutex> guard(portLock);
+    assembler.Clear();
+    completed.clear();
+    awaitingReply = false;
+}
+
+void LCommProc::Write(const std::uint8_t* data, int size)
+{
+    if (data == nullptr || size <= 0)
+        return;
+    WriteFrame(BSTM(data, data + size), 0);
+}
+
+void LCommProc::Write(const BSTM& bytes) { WriteFrame(bytes, 0); }
+
+void LCommProc::SetTimeout(int ms) { LComm::SetTimeout(ms); }
+
+void LCommProc::SetKeepAliveInterval(int ms)
+{
+    keepAliveInterval.store(std::max(ms, 1));
+    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
+                         .time_since_epoch()
+                         .count();
+    Wake();
+}
+
+void LCommProc::WriteFrame(const BSTM& frame, std::uint8_t append)
+{
+    if (!IsOpen() || frame.empty() || frame.size() > SEND_BUFFER_SIZE)
+        return;
+    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
+                         .time_since_epoch()
+                         .count();
+    std::lock_guard<std::mutex> guard(portLock);
+    HandOverLocked(frame, append != 0);
+}
+
+void LCommProc::HandOverLocked(const BSTM& frame, bool append)
+{
+    if (!awaitingReply) {
+        awaitingReply = true;
+        exchangeStart = Clock::now();
+        queue.EndRun();
+        LoadSendBuffer(frame.data(), frame.size());
+    } else {
+        queue.HandOver(frame, append);
+    }
+    lastCommandCode = frame.size() > 5 ? frame[5] : 0;
+}
+
+std::size_t LCommProc::QueuedFrames()
+{
+    std::lock_guard<std::mutex> guard(portLock);
+    return queue.Size();
+}
+
+bool LCommProc::AwaitingReply()
+{
+    std::lock_guard<std::mutex> guard(portLock);
+    return awaitingReply;
+}
+
+void LCommProc::OnReceiveByte(std::uint8_t byte) { assembler.Push(byte, completed); }
+
+bool LCommProc::AfterReceive()
+{
+    for (;;) {
+        BSTM frame;
+        std::uint32_t ms;
+        {
+            std::lock_guard<std::mutex> guard(portLock);
+            if (completed.empty())
+                return true;
+            frame = std::move(completed.front());
+            completed.erase(completed.begin());
+            // Answered: never send this frame again.
+            sendBuffer[0] = 0;
+            resendCounter = 0;
+            ms = ElapsedMs(exchangeStart);
+        }
+        if (owner) {
+            if (owner->WantsTraffic())
+                owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("R "), frame.data(), frame.size()),
+                                     generation);
+            NoteDelivered();
+            owner->OnLinkFrame(frame, ms, generation, CurrentBaud() != LINK_BAUD_STANDARD);
+            if (!WaitHandled())
+                return false;
+        }
+        std::lock_guard<std::mutex> guard(portLock);
+        SendNext();
+    }
+}
+
+void LCommProc::SendNext()
+{
+    if (queue.Empty()) {
+        awaitingReply = false;
+        return;
+    }
+    exchangeStart = Clock::now();
+    const BSTM front = queue.PopFront();
+    LoadSendBuffer(front.data(), front.size());
+}
+
+bool LCommProc::NextTick(Clock::time_point& when)
+{
+    when = Clock::time_point(Clock::duration(keepAliveDueNs.load()));
+    return true;
+}
+
+void LCommProc::TimerTick()
+{
+    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
+                         .time_since_epoch()
+                         .count();
+    KeepAliveTimer();
+}
+
+void LCommProc::KeepAliveTimer()
+{
+    if (keepAliveSuppressed.load())
+        return;
+    std::lock_guard<std::mutex> guard(portLock);
+    if (awaitingReply || !queue.Empty())
+        return;
+    SetTimeout(KEEP_ALIVE_TIMEOUT_MS);
+    const BSTM frame = LCmd(KEEP_ALIVE_ADDRESS, 0x12).GetBytes(1);
+    HandOverLocked(frame, false);
+}

@@ -1,0 +1,164 @@
+#pragma once
+// Serial link to the unit: a termios port in raw mode (8N1 by default, no
+// flow control, no character translation) with one worker thread.
+//
+// LComm owns the port, the worker, the send buffer, the inactivity time-out
+// with its resends and the link events. LCommProc adds frame building, the
+// send queue that lets one frame at a time await its reply, the merging of
+// replaceable frames, the exchange timing and the keep-alive request.
+//
+// Threads: Open, Close, the Write calls, WriteFrame, the setters and
+// FrameHandled run on the owner's (GUI) thread; everything else on the
+// worker. The worker waits on poll() over the port and an eventfd that the
+// owner's calls signal. Frames go to the LinkSink; the worker then waits,
+// without holding the port lock, until FrameHandled() or Close() and only
+// then writes the next queued frame. Close() never waits on the owner.
+
+#include "link/LCommLink.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class LComm {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t SEND_BUFFER_SIZE = 1024;
+    static constexpr int STOP_WAIT_MS = 5000;
+
+    explicit LComm(LinkSink* owner);
+    virtual ~LComm();
+    LComm(const LComm&) = delete;
+    LComm& operator=(const LComm&) = delete;
+
+    // Opens a serial device (a path such as /dev/ttyUSB0) exclusively.
+    // Baud rates from 1200 to 128000 that termios knows are accepted; byte
+    // size 5 to 8; parity 0 none, 1 odd, 2 even; stop bits 0 one, 2 two.
+    virtual bool Open(const std::string& port, int baudRate, int byteSize, int parity,
+                      int stopBits);
+    virtual void Close();
+    // Copies the bytes into the send buffer for the worker to write. Ignored
+    // when the link is not open, when empty, or when longer than the buffer.
+    virtual void Write(const std::uint8_t* data, int size);
+    virtual void Write(const BSTM& bytes);
+    virtual void SetTimeout(int ms);
+    void SetRetryCount(int count) { retryCount.store(count); }
+    void SetExtraResends(int count) { extraResends.store(count); }
+
+    // The owner has handled the frame it was given last.
+    void FrameHandled();
+
+    bool IsOpen() const { return opened.load(); }
+    std::uint64_t Generation() const { return generation; }
+    int Timeout() const { return timeout.load(); }
+
+protected:
+    // Worker thread, port lock held.
+    virtual void OnReceiveByte(std::uint8_t byte) {}
+    // Worker thread, no lock held; reports through the sink.
+    virtual void OnLinkEvent(int code, std::uint8_t value);
+    // Worker thread, no lock held, after received bytes were handled. Returns
+    // false when the worker is to end (Close while waiting).
+    virtual bool AfterReceive() { return true; }
+    // Worker thread: the next moment at which TimerTick() is to run, if any.
+    virtual bool NextTick(Clock::time_point& when) { return false; }
+    virtual void TimerTick() {}
+
+    // Port lock held: copy a frame into the send buffer and ask the worker to write it.
+    void LoadSendBuffer(const std::uint8_t* data, std::size_t size);
+    // Worker: waits until the owner reported the last delivered frame handled.
+    bool WaitHandled();
+    void NoteDelivered() { ++delivered; }
+    bool StopRequested() const { return closeRequested.load(); }
+    void Wake();
+    int CurrentBaud() const { return baud; }
+
+    std::mutex portLock;
+    LinkSink* const owner;
+    const std::uint64_t generation;
+    // Byte 0 doubles as the resend indicator: 0 = nothing to send again.
+    std::array<std::uint8_t, SEND_BUFFER_SIZE> sendBuffer{};
+    std::size_t sendLength = 0;
+    // Under the port lock: a written frame waits for its reply.
+    bool awaitingReply = false;
+    // Under the port lock.
+    std::uint8_t resendCounter = 0;
+    std::atomic<int> timeout{800};
+    std::atomic<int> retryCount{2};
+    std::atomic<int> extraResends{0};
+
+private:
+    void Run();
+    void WriteSendBuffer(); // port lock held
+    void HandleTimeout();
+    void EndWorker();
+
+    int fd = -1;
+    int wakeFd = -1;
+    int baud = 0;
+    std::thread worker;
+    std::atomic<bool> opened{false};
+    std::atomic<bool> closeRequested{false};
+    std::atomic<bool> writeRequested{false};
+    std::atomic<std::uint64_t> delivered{0};
+    std::atomic<std::uint64_t> handled{0};
+    std::mutex doneLock;
+    std::condition_variable doneCv;
+    bool workerDone = true;
+};
+
+class LCommProc : public LComm {
+public:
+    static constexpr int KEEP_ALIVE_INTERVAL_MS = 2000;
+    static constexpr int KEEP_ALIVE_TIMEOUT_MS = 2000;
+    static constexpr std::uint8_t KEEP_ALIVE_ADDRESS = 1;
+
+    explicit LCommProc(LinkSink* owner);
+    ~LCommProc() override;
+
+    bool Open(const std::string& port, int baudRate, int byteSize, int parity,
+              int stopBits) override;
+    void Close() override;
+    // Queued sends, replaceable (append 0).
+    void Write(const std::uint8_t* data, int size) override;
+    void Write(const BSTM& bytes) override;
+    void SetTimeout(int ms) override;
+
+    // Hands over one frame: written at once when no reply is awaited, else
+    // queued; append 0 makes it replaceable (LinkSendQueue).
+    void WriteFrame(const BSTM& frame, std::uint8_t append);
+    // The keep-alive stays off until the owner clears this (after the
+    // address probe), so it never disturbs the probe's short time-out.
+    void SetKeepAliveSuppressed(bool suppressed) { keepAliveSuppressed.store(suppressed); }
+    // Also restarts the keep-alive period.
+    void SetKeepAliveInterval(int ms);
+
+    // For the owner's diagnostics and the tests.
+    std::size_t QueuedFrames();
+    bool AwaitingReply();
+
+protected:
+    void OnReceiveByte(std::uint8_t byte) override;
+    bool AfterReceive() override;
+    bool NextTick(Clock::time_point& when) override;
+    void TimerTick() override;
+
+private:
+    void HandOverLocked(const BSTM& frame, bool append);
+    void SendNext(); // port lock held
+    void KeepAliveTimer();
+
+    std::atomic<bool> keepAliveSuppressed{true};
+    std::atomic<int> keepAliveInterval{KEEP_ALIVE_INTERVAL_MS};
+    LinkFrameAssembler assembler;
+    std::vector<BSTM> completed;
+    LinkSendQueue queue;
+    std::uint8_t lastCommandCode = 0;
+    Clock::time_point exchangeStart{};
+    std::atomic<std::int64_t> keepAliveDueNs{0};
+};

@@ -1,0 +1,154 @@
+#include "link/LCommLink.h"
+
+#include <QMetaType>
+
+namespace {
+std::atomic<std::uint64_t> generationCounter{0};
+
+bool IsPasswordCode(std::uint8_t code) { return code == 0x2D || code == 0x2F; }
+}
+
+std::uint64_t NextLinkGeneration() { return ++generationCounter; }
+
+LinkQtSink::LinkQtSink(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<BSTM>("BSTM");
+}
+
+void LinkQtSink::OnLinkFrame(const BSTM& frame, std::uint32_t elapsedMs, std::uint64_t generation,
+                             bool otherRate)
+{
+    if (otherRate)
+        emit linkFrameOther(frame, elapsedMs, generation);
+    else
+        emit linkFrame(frame, elapsedMs, generation);
+}
+
+void LinkQtSink::OnLinkEvent(int code, std::uint8_t value, std::uint64_t generation)
+{
+    emit linkEvent(code, value, generation);
+}
+
+void LinkQtSink::OnTrafficLine(const QString& line, std::uint64_t generation)
+{
+    emit trafficLine(line, generation);
+}
+
+void LinkFrameAssembler::Push(std::uint8_t byte, std::vector<BSTM>& out)
+{
+    if (frame.empty()) {
+        if (byte == FRAME_DLE)
+            frame.push_back(byte);
+        return;
+    }
+    if (frame.size() == 1) {
+        if (byte == FRAME_STX)
+            frame.push_back(byte);
+        // Anything else is dropped and the 0x10 stays.
+        return;
+    }
+    frame.push_back(byte);
+    if (frame.size() == 5 && frame[4] == 0) {
+        Resync(out);
+        return;
+    }
+    if (frame.size() >= 5 && frame.size() == static_cast<std::size_t>(frame[4]) + FRAME_OVERHEAD) {
+        if (LCmd::IsValidFrame(frame)) {
+            out.push_back(std::move(frame));
+            frame.clear();
+        } else {
+            Resync(out);
+        }
+    }
+}
+
+void LinkFrameAssembler::Resync(std::vector<BSTM>& out)
+{
+    // Start again after the rejected 0x10; the bytes taken so far may hold
+    // the start of the next frame (or a whole one).
+    BSTM rest(frame.begin() + 1, frame.end());
+    frame.clear();
+    for (std::uint8_t b : rest)
+        Push(b, out);
+}
+
+bool LinkSendQueue::SameTarget(const BSTM& a, const BSTM& b)
+{
+    if (a.size() < 6 || b.size() < 6 || a[5] != b[5])
+        return false;
+    std::size_t keyBytes = 0;
+    switch (a[5]) {
+    case 0x31: case 0x32: case 0x34: case 0x35: case 0x36: case 0x37:
+    case 0x43: case 0x63: case 0x6B:
+    case 0x38: case 0x62: case 0x68:
+        keyBytes = 1;
+        break;
+    case 0x33: case 0x3F:
+        keyBytes = 2;
+        break;
+    default:
+        keyBytes = 0;
+        break;
+    }
+    // The key lies in the payload; a frame too short to hold it never merges.
+    for (std::size_t i = 0; i < keyBytes; ++i) {
+        const std::size_t at = 6 + i;
+        const std::size_t endA = static_cast<std::size_t>(a[4]) + 5;
+        const std::size_t endB = static_cast<std::size_t>(b[4]) + 5;
+        if (at >= endA || at >= endB || at >= a.size() || at >= b.size())
+            return false;
+        if (a[at] != b[at])
+            return false;
+    }
+    return true;
+}
+
+void LinkSendQueue::HandOver(const BSTM& frame, bool append)
+{
+    if (append) {
+        frames.push_back(frame);
+        lastQueued.reset();
+        return;
+    }
+    if (lastQueued && SameTarget(**lastQueued, frame)) {
+        **lastQueued = frame;
+        return;
+    }
+    frames.push_back(frame);
+    lastQueued = std::prev(frames.end());
+}
+
+BSTM LinkSendQueue::PopFront()
+{
+    if (frames.empty())
+        return {};
+    if (lastQueued && *lastQueued == frames.begin())
+        lastQueued.reset();
+    BSTM front = std::move(frames.front());
+    frames.pop_front();
+    return front;
+}
+
+void LinkSendQueue::Clear()
+{
+    frames.clear();
+    lastQueued.reset();
+}
+
+QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::size_t size)
+{
+    QString line = prefix;
+    std::size_t payloadEnd = 0;
+    const bool mask = size >= 6 && IsPasswordCode(data[5]);
+    if (mask)
+        payloadEnd = std::min(size, static_cast<std::size_t>(data[4]) + 5);
+    line.reserve(static_cast<qsizetype>(prefix.size() + size * 3));
+    for (std::size_t i = 0; i < size; ++i) {
+        // The check byte would give away the XOR of the password too.
+        if (mask && i >= 6 && (i < payloadEnd || i + 1 == size))
+            line += QStringLiteral("** ");
+        else
+            line += QStringLiteral("%1 ").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return line;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// What the serial and USB links share: the events they report, the sink they
+// report to, the frame assembler and the send queue with its merge rule.
+//
+// Threads: a link reports from its worker thread. A sink must never block
+// and never touch a widget; LinkQtSink (below) turns every report into a Qt
+// signal, which reaches receivers on the GUI thread by queued delivery. The
+// owner handles a frame and then calls FrameHandled() on the link: only then
+// does the link write its next queued frame, so the replies are dispatched
+// in the order the requests went out.
+//
+// Wiring in the main window:
+//   - one LinkQtSink (it must outlive every link given to it);
+//   - linkFrame: ignore a stale generation, dispatch the reply, then call
+//     FrameHandled() on the link; linkFrameOther: only FrameHandled();
+//   - linkEvent: the link events below; trafficLine: the traffic window;
+//   - USB: HidApiBackend + HidQtEvents + HidController; the controller is
+//     the LUsbProc's HidReportWriter; hidData -> LUsbProc::PutReport;
+//     UdevMonitor::hidAdded -> HidController::Enumerate, hidRemoved ->
+//     HidController::DeviceRemoved, whose hidUnplug arrives synchronously
+//     so the link is closed before the device is released.
+
+#include "link/Lcmd.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Link event codes carried by OnLinkEvent.
+enum LinkEventCode : int {
+    LINK_NO_ANSWER = 0,    // value: destination byte of the unanswered frame
+    LINK_COMM_ERROR = 1,   // value: source byte of the send buffer (0)
+    LINK_STOP_TIMEOUT = 5, // value: 0
+    LINK_WAIT_FAILED = 6,  // value: destination byte of the send buffer
+};
+
+inline constexpr int LINK_BAUD_STANDARD = 115200;
+
+// Receives what a link reports. Every call comes from the link's worker
+// thread; `generation` identifies the link object so an owner can drop
+// reports of a link it has already closed.
+class LinkSink {
+public:
+    virtual ~LinkSink() = default;
+    // One complete frame with the milliseconds since its request went out.
+    // otherRate is set when a serial port runs at a rate other than 115200.
+    virtual void OnLinkFrame(const BSTM& frame, std::uint32_t elapsedMs, std::uint64_t generation,
+                             bool otherRate) = 0;
+    virtual void OnLinkEvent(int code, std::uint8_t value, std::uint64_t generation) = 0;
+    // A line for the link traffic window ("W ..." written, "R ..." read).
+    virtual void OnTrafficLine(const QString& line, std::uint64_t generation) {}
+    // Traffic lines are formatted only while this returns true.
+    virtual bool WantsTraffic() const { return false; }
+};
+
+// Qt face of LinkSink: every report becomes a signal emitted on the worker
+// thread; receivers living on the GUI thread get it by queued delivery.
+class LinkQtSink : public QObject, public LinkSink {
+    Q_OBJECT
+public:
+    explicit LinkQtSink(QObject* parent = nullptr);
+    void OnLinkFrame(const BSTM& frame, std::uint32_t elapsedMs, std::uint64_t generation,
+                     bool otherRate) override;
+    void OnLinkEvent(int code, std::uint8_t value, std::uint64_t generation) override;
+    void OnTrafficLine(const QString& line, std::uint64_t generation) override;
+    bool WantsTraffic() const override { return traffic.load(); }
+    void SetTrafficWanted(bool on) { traffic.store(on); }
+
+signals:
+    void linkFrame(BSTM frame, quint32 elapsedMs, quint64 generation);
+    // Replies received at a rate other than 115200; the main window ignores them
+    // but must still report them handled.
+    void linkFrameOther(BSTM frame, quint32 elapsedMs, quint64 generation);
+    void linkEvent(int code, int value, quint64 generation);
+    void trafficLine(QString line, quint64 generation);
+
+private:
+    std::atomic<bool> traffic{false};
+};
+
+// A new generation number for each link object.
+std::uint64_t NextLinkGeneration();
+
+// Builds frames from received bytes. A frame starts at 0x10 0x02 and ends by
+// its length byte; a length byte of 0 or a frame whose closing 0x10 0x03 is
+// missing is dropped and the search resumes at the next 0x10 0x02 inside it.
+class LinkFrameAssembler {
+public:
+    // Appends complete, well-formed frames to `out`.
+    void Push(std::uint8_t byte, std::vector<BSTM>& out);
+    void Clear() { frame.clear(); }
+    std::size_t Pending() const { return frame.size(); }
+
+private:
+    void Resync(std::vector<BSTM>& out);
+    BSTM frame;
+};
+
+// The send queue of a link with its merge rule for replaceable frames.
+class LinkSendQueue {
+public:
+    // Hands over a frame while a reply is awaited. A replaceable frame
+    // (append false) takes the place of the frame handed over just before it
+    // when that one is still queued, was replaceable too and sets the same
+    // thing (SameTarget); otherwise the frame goes to the back.
+    void HandOver(const BSTM& frame, bool append);
+    // The frame that was written at once ends any run of replaceable frames.
+    void EndRun() { lastQueued.reset(); }
+    bool Empty() const { return frames.empty(); }
+    std::size_t Size() const { return frames.size(); }
+    BSTM PopFront();
+    void Clear();
+    const std::list<BSTM>& Frames() const { return frames; }
+
+    // Same command code and same channel, band, source, id or selector.
+    static bool SameTarget(const BSTM& a, const BSTM& b);
+
+private:
+    std::list<BSTM> frames;
+    std::optional<std::list<BSTM>::iterator> lastQueued;
+};
+
+// Traffic line for a frame: prefix, then "%02X " per byte; the payload of the
+// password commands 0x2D and 0x2F is shown as "**" per byte.
+QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::size_t size);

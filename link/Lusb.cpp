@@ -1,0 +1,447 @@
+#include "link/Lusb.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+std::uint32_t ElapsedMs(LUsb::Clock::time_point start)
+{
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(LUsb::Clock::now() - start).count();
+    if (ms < 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
+}
+
+std::int64_t DueIn(int ms)
+{
+    return (LUsb::Clock::now() + std::chrono::milliseconds(ms)).time_since_epoch().count();
+}
+
+} // namespace
+
+LUsb::LUsb(LinkSink* owner, HidReportWriter* writer)
+    : owner(owner), writer(writer), generation(NextLinkGeneration())
+{
+}
+
+LUsb::~LUsb() { LUsb::Close(); }
+
+int LUsb::ReportFrameLength(const std::uint8_t* data, int size)
+{
+    if (data == nullptr || size < static_cast<int>(FRAME_MIN_SIZE))
+        return -1;
+    const int length = data[4];
+    if (length < 1)
+        return -1;
+    const int n = length + static_cast<int>(FRAME_OVERHEAD);
+    if (n > size || n > static_cast<int>(MAX_REPORT_FRAME))
+        return -1;
+    return n;
+}
+
+bool LUsb::Open()
+{
+    if (worker.joinable() || opened.load())
+        return false;
+    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0)
+        return false;
+    closeRequested = false;
+    writeRequested = false;
+    delivered = 0;
+    handled = 0;
+    {
+        std::lock_guard<std::mutex> g(doneLock);
+        workerDone = false;
+    }
+    opened = true;
+    try {
+        worker = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        opened = false;
+        workerDone = true;
+        ::close(wakeFd);
+        wakeFd = -1;
+        return false;
+    }
+    return true;
+}
+
+void LUsb::Close()
+{
+    if (worker.joinable() && worker.get_id() == std::this_thread::get_id()) {
+        // Called from a report on our own worker: ask it to end; the
+        // owner's Close or the destructor joins it later.
+        closeRequested = true;
+        return;
+    }
+    if (worker.joinable()) {
+        closeRequested = true;
+        Wake();
+        bool done;
+        {
+            std::unique_lock<std::mutex> lk(doneLock);
+            done = doneCv.wait_for(lk, std::chrono::milliseconds(STOP_WAIT_MS),
+                                   [this] { return workerDone; });
+        }
+        if (!done)
+            OnLinkEvent(LINK_STOP_TIMEOUT, 0);
+        worker.join();
+    }
+    opened = false;
+    std::lock_guard<std::mutex> g(linkLock);
+    reports.clear();
+    if (wakeFd >= 0) {
+        ::close(wakeFd);
+        wakeFd = -1;
+    }
+}
+
+void LUsb::Write(const std::uint8_t* data, int size)
+{
+    if (!opened.load() || data == nullptr || size <= 0
+        || static_cast<std::size_t>(size) > SEND_BUFFER_SIZE)
+        return;
+    std::lock_guard<std::mutex> g(linkLock);
+    awaitingReply = true;
+    LoadSendBuffer(data, static_cast<std::size_t>(size));
+}
+
+void LUsb::Write(const BSTM& bytes)
+{
+    if (bytes.empty())
+        return;
+    Write(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), SEND_BUFFER_SIZE + 1)));
+}
+
+bool LUsb::PutReport(const std::uint8_t* data, int size)
+{
+    const int n = ReportFrameLength(data, size);
+    if (owner && owner->WantsTraffic() && data && size > 0) {
+        // The echo shows what came in, up to the frame's end where there is one.
+        const int shown = n > 0 ? n : std::min(size, static_cast<int>(MAX_REPORT_FRAME));
+        owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("R 00  "), data, static_cast<std::size_t>(shown)),
+                             generation);
+    }
+    if (n < 0 || !opened.load())
+        return false;
+    {
+        std::lock_guard<std::mutex> g(linkLock);
+        reports.emplace_back(data, data + n);
+    }
+    Wake();
+    return true;
+}
+
+void LUsb::SetTimeout(int ms) { timeout.store(std::max(ms, 1)); }
+
+void LUsb::FrameHandled()
+{
+    std::uint64_t h = handled.load();
+    const std::uint64_t d = delivered.load();
+    while (h < d && !handled.compare_exchange_weak(h, h + 1)) {
+    }
+    Wake();
+}
+
+void LUsb::OnLinkEvent(int code, std::uint8_t value)
+{
+    if (owner)
+        owner->OnLinkEvent(code, value, generation);
+}
+
+void LUsb::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0 || size > SEND_BUFFER_SIZE)
+        return;
+    std::copy(data, data + size, sendBuffer.begin());
+    sendLength = size;
+    writeRequested = true;
+    Wake();
+}
+
+void LUsb::HidSend()
+{
+    if (sendLength == 0)
+        return;
+    // The line goes first: the reply can be read in before HidWrite returns.
+    if (owner && owner->WantsTraffic()) {
+        std::size_t shown = sendLength;
+        if (sendLength > 4)
+            shown = std::min<std::size_t>(sendLength, static_cast<std::size_t>(sendBuffer[4]) + FRAME_OVERHEAD);
+        owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("W 00  "), sendBuffer.data(), shown), generation);
+    }
+    if (writer)
+        writer->HidWrite(sendBuffer.data(), static_cast<int>(sendLength));
+}
+
+void LUsb::Wake()
+{
+    if (wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+}
+
+bool LUsb::WaitHandled()
+{
+    while (!closeRequested.load()) {
+        if (handled.load() >= delivered.load())
+            return true;
+        pollfd p{wakeFd, POLLIN, 0};
+        const int r = ::poll(&p, 1, -1);
+        if (r < 0 && errno != EINTR)
+            return false;
+        std::uint64_t v;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
+    }
+    return false;
+}
+
+void LUsb::HandleTimeout(int& grace)
+{
+    bool raise = false;
+    std::uint8_t value = 0;
+    {
+        std::lock_guard<std::mutex> g(linkLock);
+        if (!awaitingReply) {
+            resendCounter = 0; // nothing outstanding
+        } else if (resendCounter < retryCount.load()) {
+            grace = 0;
+            if (sendBuffer[0] != 0)
+                HidSend();
+            ++resendCounter;
+        } else if (grace >= GRACE_TIMEOUTS || sendBuffer[5] == 0x05) {
+            resendCounter = 0;
+            sendBuffer[0] = 0;
+            raise = true;
+            value = sendBuffer[3];
+        } else {
+            ++grace;
+        }
+    }
+    if (raise)
+        OnLinkEvent(LINK_NO_ANSWER, value);
+}
+
+void LUsb::Run()
+{
+    using std::chrono::milliseconds;
+    auto waitStart = Clock::now();
+    int grace = 0;
+    for (;;) {
+        if (closeRequested.load())
+            break;
+        if (writeRequested.exchange(false)) {
+            std::lock_guard<std::mutex> g(linkLock);
+            resendCounter = 0;
+            HidSend();
+            waitStart = Clock::now();
+        }
+        auto now = Clock::now();
+        const auto deadline = waitStart + milliseconds(timeout.load());
+        Clock::time_point tick{};
+        const bool hasTick = NextTick(tick);
+        const auto wakeAt = hasTick ? std::min(deadline, tick) : deadline;
+        long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
+        if (wakeAt > now + milliseconds(waitMs))
+            ++waitMs;
+        waitMs = std::clamp<long long>(waitMs, 0, 60000);
+        {
+            // Reports handed in while we waited for the owner found their
+            // wake-up already taken.
+            std::lock_guard<std::mutex> g(linkLock);
+            if (!reports.empty())
+                waitMs = 0;
+        }
+        pollfd p{wakeFd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(waitMs)) < 0 && errno != EINTR)
+            break; // nothing to report on this link kind; Close cleans up
+        if (p.revents & POLLIN) {
+            std::uint64_t v;
+            [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
+        }
+        if (closeRequested.load())
+            break;
+        bool received = false;
+        {
+            std::lock_guard<std::mutex> g(linkLock);
+            while (!reports.empty()) {
+                const BSTM report = std::move(reports.front());
+                reports.pop_front();
+                for (std::uint8_t b : report)
+                    OnReceiveByte(b);
+                received = true;
+            }
+        }
+        if (received) {
+            waitStart = Clock::now();
+            if (!AfterReceive())
+                break;
+            continue;
+        }
+        if (writeRequested.load())
+            continue;
+        now = Clock::now();
+        if (hasTick && now >= tick)
+            TimerTick();
+        if (now >= deadline) {
+            HandleTimeout(grace);
+            waitStart = Clock::now();
+        }
+    }
+    EndWorker();
+}
+
+void LUsb::EndWorker()
+{
+    opened = false;
+    std::lock_guard<std::mutex> g(doneLock);
+    workerDone = true;
+    doneCv.notify_all();
+}
+
+// ---------------------------------------------------------------------------
+
+LUsbProc::LUsbProc(LinkSink* owner, HidReportWriter* writer) : LUsb(owner, writer) {}
+
+LUsbProc::~LUsbProc() { LUsbProc::Close(); }
+
+bool LUsbProc::Open()
+{
+    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    return LUsb::Open();
+}
+
+void LUsbProc::Close()
+{
+    {
+        std::lock_guard<std::mutex> g(linkLock);
+        queue.Clear();
+    }
+    LUsb::Close();
+    std::lock_guard<std::mutex> g(linkLock);
+    assembler.Clear();
+    completed.clear();
+    awaitingReply = false;
+}
+
+void LUsbProc::Write(const std::uint8_t* data, int size)
+{
+    if (data == nullptr || size <= 0)
+        return;
+    WriteFrame(BSTM(data, data + size), 0);
+}
+
+void LUsbProc::Write(const BSTM& bytes) { WriteFrame(bytes, 0); }
+
+void LUsbProc::SetTimeout(int ms) { LUsb::SetTimeout(ms); }
+
+void LUsbProc::SetKeepAliveInterval(int ms)
+{
+    keepAliveInterval.store(std::max(ms, 1));
+    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    Wake();
+}
+
+void LUsbProc::WriteFrame(const BSTM& frame, std::uint8_t append)
+{
+    if (!IsOpen() || frame.empty() || frame.size() > SEND_BUFFER_SIZE)
+        return;
+    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    std::lock_guard<std::mutex> g(linkLock);
+    HandOverLocked(frame, append != 0);
+}
+
+void LUsbProc::HandOverLocked(const BSTM& frame, bool append)
+{
+    if (!awaitingReply) {
+        awaitingReply = true;
+        exchangeStart = Clock::now();
+        queue.EndRun();
+        LoadSendBuffer(frame.data(), frame.size());
+    } else {
+        queue.HandOver(frame, append);
+    }
+    lastCommandCode = frame.size() > 5 ? frame[5] : 0;
+}
+
+std::size_t LUsbProc::QueuedFrames()
+{
+    std::lock_guard<std::mutex> g(linkLock);
+    return queue.Size();
+}
+
+bool LUsbProc::AwaitingReply()
+{
+    std::lock_guard<std::mutex> g(linkLock);
+    return awaitingReply;
+}
+
+void LUsbProc::OnReceiveByte(std::uint8_t byte) { assembler.Push(byte, completed); }
+
+bool LUsbProc::AfterReceive()
+{
+    for (;;) {
+        BSTM frame;
+        std::uint32_t ms;
+        {
+            std::lock_guard<std::mutex> g(linkLock);
+            if (completed.empty())
+                return true;
+            frame = std::move(completed.front());
+            completed.erase(completed.begin());
+            sendBuffer[0] = 0; // answered: never sent again
+            resendCounter = 0;
+            ms = ElapsedMs(exchangeStart);
+        }
+        if (owner) {
+            NoteDelivered();
+            owner->OnLinkFrame(frame, ms, generation, false);
+            if (!WaitHandled())
+                return false;
+        }
+        std::lock_guard<std::mutex> g(linkLock);
+        SendNext();
+    }
+}
+
+void LUsbProc::SendNext()
+{
+    if (queue.Empty()) {
+        awaitingReply = false;
+        return;
+    }
+    exchangeStart = Clock::now();
+    const BSTM front = queue.PopFront();
+    LoadSendBuffer(front.data(), front.size());
+}
+
+bool LUsbProc::NextTick(Clock::time_point& when)
+{
+    when = Clock::time_point(Clock::duration(keepAliveDueNs.load()));
+    return true;
+}
+
+void LUsbProc::TimerTick()
+{
+    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    KeepAliveTimer();
+}
+
+void LUsbProc::KeepAliveTimer()
+{
+    if (keepAliveSuppressed.load())
+        return;
+    std::lock_guard<std::mutex> g(linkLock);
+    if (awaitingReply || !queue.Empty())
+        return;
+    SetTimeout(KEEP_ALIVE_TIMEOUT_MS);
+    HandOverLocked(LCmd(KEEP_ALIVE_ADDRESS, 0x12).GetBytes(1), false);
+}

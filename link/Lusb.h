@@ -1,0 +1,146 @@
+#pragma once
+// USB HID link to the unit. Same shape and contract as the serial link
+// (LComm/LCommProc): LUsb owns the worker, the send buffer, the time-out
+// with its resends and the link events; LUsbProc adds frame building, the
+// send queue with merging, exchange timing and the keep-alive.
+//
+// The link does not touch the device: output reports go through a
+// HidReportWriter (the HidController) on the worker thread, and input
+// reports come in through PutReport, which checks and queues them.
+
+#include "link/LCommLink.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class HidReportWriter {
+public:
+    virtual ~HidReportWriter() = default;
+    // Writes one frame as an output report; called on the link's worker.
+    virtual void HidWrite(const std::uint8_t* data, int size) = 0;
+};
+
+class LUsb {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t SEND_BUFFER_SIZE = 128;
+    static constexpr std::size_t MAX_REPORT_FRAME = 64;
+    static constexpr int STOP_WAIT_MS = 5000;
+    static constexpr int GRACE_TIMEOUTS = 4;
+
+    LUsb(LinkSink* owner, HidReportWriter* writer);
+    virtual ~LUsb();
+    LUsb(const LUsb&) = delete;
+    LUsb& operator=(const LUsb&) = delete;
+
+    virtual bool Open();
+    virtual void Close();
+    virtual void Write(const std::uint8_t* data, int size);
+    virtual void Write(const BSTM& bytes);
+    // Hands in one input report (without report id). A report is taken when
+    // it holds at least 9 bytes, its length byte (byte 4) is at least 1 and
+    // length + 8 fits both the report and 64 bytes; its first length + 8
+    // bytes are queued for the worker. Returns false when refused.
+    virtual bool PutReport(const std::uint8_t* data, int size);
+    virtual void SetTimeout(int ms);
+    void SetRetryCount(int count) { retryCount.store(count); }
+
+    void FrameHandled();
+    bool IsOpen() const { return opened.load(); }
+    std::uint64_t Generation() const { return generation; }
+    int Timeout() const { return timeout.load(); }
+
+    // Frame length of a report, or -1 when the report is to be refused.
+    static int ReportFrameLength(const std::uint8_t* data, int size);
+
+protected:
+    virtual void OnReceiveByte(std::uint8_t byte) {}
+    virtual void OnLinkEvent(int code, std::uint8_t value);
+    virtual bool AfterReceive() { return true; }
+    virtual bool NextTick(Clock::time_point& when) { return false; }
+    virtual void TimerTick() {}
+
+    void LoadSendBuffer(const std::uint8_t* data, std::size_t size); // link lock held
+    void HidSend();                                                   // link lock held
+    bool WaitHandled();
+    void NoteDelivered() { ++delivered; }
+    void Wake();
+
+    std::mutex linkLock;
+    LinkSink* const owner;
+    HidReportWriter* const writer;
+    const std::uint64_t generation;
+    std::array<std::uint8_t, SEND_BUFFER_SIZE> sendBuffer{}; // byte 0: resend indicator
+    std::size_t sendLength = 0;
+    bool awaitingReply = false;
+    std::uint8_t resendCounter = 0;
+    std::atomic<int> timeout{800};
+    std::atomic<int> retryCount{2};
+
+private:
+    void Run();
+    void HandleTimeout(int& grace);
+    void EndWorker();
+
+    std::deque<BSTM> reports; // under the link lock
+    int wakeFd = -1;
+    std::thread worker;
+    std::atomic<bool> opened{false};
+    std::atomic<bool> closeRequested{false};
+    std::atomic<bool> writeRequested{false};
+    std::atomic<std::uint64_t> delivered{0};
+    std::atomic<std::uint64_t> handled{0};
+    std::mutex doneLock;
+    std::condition_variable doneCv;
+    bool workerDone = true;
+};
+
+class LUsbProc : public LUsb {
+public:
+    static constexpr int KEEP_ALIVE_INTERVAL_MS = 2000;
+    static constexpr int KEEP_ALIVE_TIMEOUT_MS = 5000;
+    static constexpr std::uint8_t KEEP_ALIVE_ADDRESS = 1;
+
+    LUsbProc(LinkSink* owner, HidReportWriter* writer);
+    ~LUsbProc() override;
+
+    bool Open() override;
+    void Close() override;
+    void Write(const std::uint8_t* data, int size) override;
+    void Write(const BSTM& bytes) override;
+    void SetTimeout(int ms) override;
+
+    void WriteFrame(const BSTM& frame, std::uint8_t append);
+    void SetKeepAliveSuppressed(bool suppressed) { keepAliveSuppressed.store(suppressed); }
+    // Also restarts the keep-alive period.
+    void SetKeepAliveInterval(int ms);
+    std::size_t QueuedFrames();
+    bool AwaitingReply();
+
+protected:
+    void OnReceiveByte(std::uint8_t byte) override;
+    bool AfterReceive() override;
+    bool NextTick(Clock::time_point& when) override;
+    void TimerTick() override;
+
+private:
+    void HandOverLocked(const BSTM& frame, bool append);
+    void SendNext();
+    void KeepAliveTimer();
+
+    std::atomic<bool> keepAliveSuppressed{true};
+    std::atomic<int> keepAliveInterval{KEEP_ALIVE_INTERVAL_MS};
+    // Reports are parsed as frames from the start; raw mode is never used.
+    LinkFrameAssembler assembler;
+    std::vector<BSTM> completed;
+    LinkSendQueue queue;
+    std::uint8_t lastCommandCode = 0;
+    Clock::time_point exchangeStart{};
+    std::atomic<std::int64_t> keepAliveDueNs{0};
+};

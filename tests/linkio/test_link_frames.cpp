@@ -1,0 +1,162 @@
+// Frame building from received bytes, the send queue's merge rule and the
+// traffic lines: what the links do without a port.
+
+#include "LinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<BSTM> Assemble(const BSTM& bytes)
+{
+    LinkFrameAssembler a;
+    std::vector<BSTM> out;
+    for (std::uint8_t b : bytes)
+        a.Push(b, out);
+    return out;
+}
+
+BSTM Cat(std::initializer_list<BSTM> chunks)
+{
+    BSTM all;
+    for (const auto& p : chunks)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+} // namespace
+
+TEST(LinkFrameAssembler, FindsFramesInNoise)
+{
+    const BSTM probe = {0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x10, 0x03, 0x01};
+    const BSTM tenBytes = {0x10, 0x02, 0x01, 0x00, 0x02, 0x14, 0x05, 0x10, 0x03, 0x00};
+    // Payload holding the markers themselves: nothing is escaped.
+    const BSTM markers = {0x10, 0x02, 0x01, 0x00, 0x05, 0x24, 0x10, 0x02, 0x10, 0x03, 0x10, 0x03, 0x00};
+    const BSTM zeroLength = {0x10, 0x02, 0x01, 0x00, 0x00};
+    const BSTM badClose = {0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x77, 0x77, 0x00};
+
+    struct Case {
+        const char* name;
+        BSTM bytes;
+        std::vector<BSTM> expected;
+    };
+    const Case cases[] = {
+        {"plain frame", probe, {probe}},
+        {"leading noise and a false start", Cat({{0x55, 0x10, 0x55}, probe}), {probe}},
+        {"length byte ends the frame", tenBytes, {tenBytes}},
+        {"markers inside the payload", markers, {markers}},
+        {"two frames back to back", Cat({probe, tenBytes}), {probe, tenBytes}},
+        {"length 0 is rejected, the next frame is found", Cat({zeroLength, probe}), {probe}},
+        {"bad closing marker is rejected", Cat({badClose, tenBytes}), {tenBytes}},
+        // A frame hidden inside a rejected one is found on resynchronising.
+        {"frame inside a rejected frame",
+         Cat({{0x10, 0x02, 0x01, 0x00, 0x0A, 0x40}, probe, {0x00, 0x00, 0x00}}), {probe}},
+        {"no start at all", {0x01, 0x02, 0x03, 0x10, 0x10, 0x03}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Assemble(c.bytes), c.expected) << c.name;
+}
+
+TEST(LinkFrameAssembler, DeliversOnTheTenthByteOfATenByteReply)
+{
+    const BSTM reply = {0x10, 0x02, 0x01, 0x00, 0x02, 0x14, 0x05, 0x10, 0x03, 0x00};
+    LinkFrameAssembler a;
+    std::vector<BSTM> out;
+    for (std::size_t i = 0; i + 1 < reply.size(); ++i)
+        a.Push(reply[i], out);
+    EXPECT_TRUE(out.empty());
+    a.Push(reply.back(), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(a.Pending(), 0u);
+}
+
+namespace {
+
+struct HandOver {
+    BSTM frame;
+    bool append;
+};
+
+std::vector<BSTM> Queue(const std::vector<HandOver>& steps)
+{
+    LinkSendQueue q;
+    for (const auto& s : steps)
+        q.HandOver(s.frame, s.append);
+    return {q.Frames().begin(), q.Frames().end()};
+}
+
+} // namespace
+
+TEST(LinkSendQueue, MergesOnlyTheSameTarget)
+{
+    const BSTM gain0a = Frame(1, 0x34, {0, 10, 0});
+    const BSTM gain0b = Frame(1, 0x34, {0, 11, 0});
+    const BSTM gain0c = Frame(1, 0x34, {0, 12, 0});
+    const BSTM gain1 = Frame(1, 0x34, {1, 12, 0});
+    const BSTM peq01 = Frame(1, 0x33, {0, 1, 120, 0, 170, 0, 40, 0});
+    const BSTM peq01b = Frame(1, 0x33, {0, 1, 125, 0, 170, 0, 40, 0});
+    const BSTM peq02 = Frame(1, 0x33, {0, 2, 120, 0, 170, 0, 40, 0});
+    const BSTM peq11 = Frame(1, 0x33, {1, 1, 120, 0, 170, 0, 40, 0});
+    const BSTM bal30 = Frame(1, 0x3F, {3, 0, 50});
+    const BSTM bal30b = Frame(1, 0x3F, {3, 0, 60});
+    const BSTM bal31 = Frame(1, 0x3F, {3, 1, 60});
+    const BSTM delay4 = Frame(1, 0x38, {4, 1, 0});
+    const BSTM delay4b = Frame(1, 0x38, {4, 2, 0});
+    const BSTM delay5 = Frame(1, 0x38, {5, 2, 0});
+    const BSTM vol0 = Frame(1, 0x62, {0, 10});
+    const BSTM vol1 = Frame(1, 0x62, {1, 10});
+    const BSTM level = Frame(1, 0x40);
+    const BSTM limit3 = Frame(1, 0x37, {3, 5});
+    const BSTM limit3b = Frame(1, 0x37, {3, 6});
+
+    struct Case {
+        const char* name;
+        std::vector<HandOver> steps;
+        std::vector<BSTM> expected;
+    };
+    const Case cases[] = {
+        {"three replaceable of one code and channel leave the last", {{gain0a, false}, {gain0b, false}, {gain0c, false}}, {gain0c}},
+        {"another code between them breaks the run", {{gain0a, false}, {peq01, false}, {gain0b, false}}, {gain0a, peq01, gain0b}},
+        {"appended frames never merge", {{gain0a, true}, {gain0b, true}}, {gain0a, gain0b}},
+        {"an appended frame ends the run", {{gain0a, false}, {gain0b, true}, {gain0c, false}}, {gain0a, gain0b, gain0c}},
+        {"a frame after an appended one queues behind it", {{gain0a, true}, {peq01, false}}, {gain0a, peq01}},
+        {"two channels within one reply wait both stay", {{gain0a, false}, {gain1, false}}, {gain0a, gain1}},
+        {"band matters for the equaliser", {{peq01, false}, {peq02, false}}, {peq01, peq02}},
+        {"channel matters for the equaliser", {{peq01, false}, {peq11, false}}, {peq01, peq11}},
+        {"same channel and band merge", {{peq01, false}, {peq01b, false}}, {peq01b}},
+        {"mix source matters", {{bal30, false}, {bal31, false}}, {bal30, bal31}},
+        {"same mix target merges", {{bal30, false}, {bal30b, false}}, {bal30b}},
+        {"delay id matters", {{delay4, false}, {delay5, false}}, {delay4, delay5}},
+        {"same delay id merges", {{delay4, false}, {delay4b, false}}, {delay4b}},
+        {"selector matters", {{vol0, false}, {vol1, false}}, {vol0, vol1}},
+        {"level requests merge", {{level, false}, {level, false}, {level, false}}, {level}},
+        {"limiter channel merges", {{limit3, false}, {limit3b, false}}, {limit3b}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Queue(c.steps), c.expected) << c.name;
+}
+
+TEST(LinkSendQueue, TakenFrameIsNoLongerReplaced)
+{
+    LinkSendQueue q;
+    const BSTM a = Frame(1, 0x40);
+    q.HandOver(a, false);
+    EXPECT_EQ(q.PopFront(), a);
+    q.HandOver(Frame(1, 0x34, {0, 1, 0}), false);
+    q.HandOver(Frame(1, 0x34, {0, 2, 0}), false);
+    EXPECT_EQ(q.Size(), 1u);
+    q.EndRun(); // a frame written at once came in between
+    q.HandOver(Frame(1, 0x34, {0, 3, 0}), false);
+    EXPECT_EQ(q.Size(), 2u);
+}
+
+TEST(LinkTrafficLine, FormatsBytesAndMasksPasswords)
+{
+    EXPECT_EQ(LinkTrafficLine("W 00  ", Frame(1, 0x12).data(), 9),
+              QStringLiteral("W 00  10 02 00 01 01 12 10 03 13 "));
+    const BSTM submit = Frame(1, 0x2D, {0, '8', '0', '6', '9'});
+    const QString line = LinkTrafficLine("W ", submit.data(), submit.size());
+    EXPECT_EQ(line, QStringLiteral("W 10 02 00 01 06 2D ** ** ** ** ** 10 03 ** "));
+    const BSTM setLock = Frame(1, 0x2F, {'1', '2', '3', '4'});
+    EXPECT_FALSE(LinkTrafficLine("W ", setLock.data(), setLock.size()).contains("31 32"));
+}

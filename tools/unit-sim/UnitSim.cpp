@@ -1,0 +1,402 @@
+#include "tools/unit-sim/UnitSim.h"
+
+#include "link/Lunitcontrol.h"
+
+#include <algorithm>
+#include <cstring>
+
+const char* const UnitSim::IDENTITY = "QUAVERTONE V010 SIMULATED UNIT";
+
+namespace {
+
+constexpr std::uint8_t ACK = 0x01;
+
+// Level value as the unit sends it: the float's bits 23-16, 31-24, 15-8.
+void PutLevel(BSTM& out, float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    out.push_back(static_cast<std::uint8_t>(bits >> 16));
+    out.push_back(static_cast<std::uint8_t>(bits >> 24));
+    out.push_back(static_cast<std::uint8_t>(bits >> 8));
+}
+
+// Bytes that are no frame: a start with length 0 and one whose closing
+// marker is wrong. A sound receiver drops both and finds the reply after them.
+const BSTM GARBAGE = {0x55, 0x10, 0x02, 0x01, 0x00, 0x00, 0x13,
+                      0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x77, 0x77, 0x00};
+
+} // namespace
+
+UnitSim::UnitSim()
+{
+    factoryBlock = DefaultBlock();
+    block = factoryBlock;
+    for (auto& s : slotBlocks)
+        s = factoryBlock;
+    const char info[] = "SIM-UNIT-0001";
+    std::copy(info, info + sizeof info - 1, eeprom.begin() + 1);
+}
+
+BSTM UnitSim::DefaultBlock()
+{
+    // The unit leaves the factory with the editor's default block.
+    const auto& b = LUnitControl::DefaultBlock();
+    return BSTM(b.begin(), b.end());
+}
+
+std::vector<UnitSimOutput> UnitSim::Feed(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<BSTM> frames;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (std::size_t i = 0; i < size; ++i)
+            assembler.Push(data[i], frames);
+    }
+    std::vector<UnitSimOutput> out;
+    for (const BSTM& f : frames) {
+        auto replies = Answer(f);
+        out.insert(out.end(), replies.begin(), replies.end());
+    }
+    return out;
+}
+
+std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<BSTM> replies;
+    AnswerLocked(frame, replies);
+    std::vector<UnitSimOutput> out;
+    if (silent)
+        return out;
+    for (BSTM& r : replies) {
+        if (garbage)
+            out.push_back({replyDelay, GARBAGE});
+        if (split && r.size() > 1) {
+            const auto half = static_cast<std::ptrdiff_t>(r.size() / 2);
+            out.push_back({replyDelay, BSTM(r.begin(), r.begin() + half)});
+            out.push_back({replyDelay + splitGap, BSTM(r.begin() + half, r.end())});
+        } else {
+            out.push_back({replyDelay, std::move(r)});
+        }
+    }
+    return out;
+}
+
+BSTM UnitSim::Reply(std::uint8_t code, const BSTM& payload) const
+{
+    const std::uint8_t source =
+        replyAddress >= 0 ? static_cast<std::uint8_t>(replyAddress) : address;
+    BSTM f;
+    f.reserve(payload.size() + FRAME_OVERHEAD);
+    f.push_back(FRAME_DLE);
+    f.push_back(FRAME_STX);
+    f.push_back(source);
+    f.push_back(0x00);
+    f.push_back(static_cast<std::uint8_t>(payload.size() + 1));
+    f.push_back(code);
+    f.insert(f.end(), payload.begin(), payload.end());
+    f.push_back(FRAME_DLE);
+    f.push_back(FRAME_ETX);
+    std::uint8_t check = 0;
+    for (std::uint8_t b : f)
+        check ^= b;
+    f.push_back(check);
+    return f;
+}
+
+BSTM UnitSim::Chunk(const BSTM& from, std::size_t index) const
+{
+    BSTM p;
+    p.push_back(static_cast<std::uint8_t>(index));
+    const std::size_t start = index * CHUNK_SIZE;
+    if (start < from.size()) {
+        const std::size_t end = std::min(from.size(), start + CHUNK_SIZE);
+        p.insert(p.end(), from.begin() + static_cast<std::ptrdiff_t>(start),
+                 from.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return p;
+}
+
+void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
+{
+    const LCmd cmd(frame, 1);
+    if (!cmd.IsValid())
+        return;
+    const std::uint8_t dest = frame[3];
+    if (dest != address && dest != BROADCAST)
+        return;
+    if (received.size() >= MAX_RECORDED)
+        received.erase(received.begin(), received.begin() + MAX_RECORDED / 2);
+    received.push_back(frame);
+    if (dest == BROADCAST)
+        return; // nobody waits for an answer to a broadcast
+    const BSTM& p = cmd.GetPayload();
+    auto arg = [&](std::size_t i) -> int { return i < p.size() ? p[i] : -1; };
+    const std::uint8_t code = cmd.GetCode();
+    switch (code) {
+    case 0x04: // restart: the unit is busy booting and answers nothing
+        return;
+    case 0x0F:
+    case 0x11:
+    case 0x12:
+    case 0x10: // address probe: the answer's source byte is what counts
+        replies.push_back(Reply(code, {}));
+        return;
+    case 0x13: {
+        const std::string text = IDENTITY;
+        replies.push_back(Reply(code, BSTM(text.begin(), text.end())));
+        return;
+    }
+    case 0x14:
+        replies.push_back(Reply(0x14, {static_cast<std::uint8_t>(currentPreset)}));
+        return;
+    case 0x19: { // EEPROM read: address (2 bytes), count
+        const int lo = arg(0), hi = arg(1), count = arg(2);
+        if (count < 0)
+            return;
+        const std::size_t at = static_cast<std::size_t>(lo | (hi << 8));
+        BSTM data;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t a = at + static_cast<std::size_t>(i);
+            data.push_back(a < EEPROM_SIZE ? eeprom[a] : 0xFF);
+        }
+        replies.push_back(Reply(0x19, data));
+        return;
+    }
+    case 0x1A: { // EEPROM write: address (2 bytes), count, data
+        const int lo = arg(0), hi = arg(1), count = arg(2);
+        if (count >= 0) {
+            const std::size_t at = static_cast<std::size_t>(lo | (hi << 8));
+            for (int i = 0; i < count && 3 + static_cast<std::size_t>(i) < p.size(); ++i) {
+                const std::size_t a = at + static_cast<std::size_t>(i);
+                if (a < EEPROM_SIZE)
+                    eeprom[a] = p[3 + static_cast<std::size_t>(i)];
+            }
+        }
+        replies.push_back(Reply(ACK, {}));
+        return;
+    }
+    case 0x20: { // recall slot index
+        const int s = arg(0);
+        if (s >= 0 && s < static_cast<int>(SLOT_COUNT)) {
+            currentPreset = s;
+            if (used[static_cast<std::size_t>(s)])
+                block = slotBlocks[static_cast<std::size_t>(s)];
+        }
+        replies.push_back(Reply(ACK, {}));
+        return;
+    }
+    case 0x21: { // store into slot number 1 to 16
+        const int n = arg(0);
+        if (n >= 1 && n <= static_cast<int>(SLOT_COUNT)) {
+            slotBlocks[static_cast<std::size_t>(n - 1)] = block;
+            used[static_cast<std::size_t>(n - 1)] = true;
+            currentPreset = n - 1;
+        }
+        replies.push_back(Reply(ACK, {}));
+        return;
+    }
+    case 0x22: {
+        BSTM flags;
+        for (bool u : used)
+            flags.push_back(u ? 0xFF : 0x00);
+        replies.push_back(Reply(0x22, flags));
+        return;
+    }
+    case 0x23: // factory default
+        block = factoryBlock;
+        for (auto& s : slotBlocks)
+            s = factoryBlock;
+        used.fill(false);
+        currentPreset = 0;
+        replies.push_back(Reply(ACK, {}));
+        return;
+    case 0x24: { // select the memory slot (1 to 17) that 0x28 reads
+        const int n = arg(0);
+        if (n >= 1 && n <= static_cast<int>(MEMORY_SLOTS))
+            selectedSlot = n;
+        replies.push_back(Reply(ACK, {}));
+        return;
+    }
+    case 0x25: { // chunk write: chunk, slot index, data
+        const int c = arg(0), s = arg(1);
+        if (c >= 0 && c < static_cast<int>(CHUNK_COUNT) && s >= 0
+            && s < static_cast<int>(MEMORY_SLOTS)) {
+            BSTM& target = slotBlocks[static_cast<std::size_t>(s)];
+            const std::size_t start = static_cast<std::size_t>(c) * CHUNK_SIZE;
+            for (std::size_t i = 2; i < p.size() && start + i - 2 < BLOCK_SIZE; ++i)
+                target[start + i - 2] = p[i];
+            if (s < static_cast<int>(SLOT_COUNT))
+                used[static_cast<std::size_t>(s)] = true;
+        }
+        replies.push_back(Reply(0x25, {static_cast<std::uint8_t>(std::max(c, 0))}));
+        return;
+    }
+    case 0x26: // the preset name and the 7 bytes after it
+        for (std::size_t i = 0; i < p.size() && 1 + i < BLOCK_SIZE && i < 14; ++i)
+            block[1 + i] = p[i];
+        replies.push_back(Reply(ACK, {}));
+        return;
+    case 0x27: {
+        const int k = arg(0);
+        if (k < 0 || k >= static_cast<int>(CHUNK_COUNT))
+            return;
+        replies.push_back(Reply(0x24, Chunk(block, static_cast<std::size_t>(k))));
+        return;
+    }
+    case 0x28: {
+        const int k = arg(0);
+        if (k < 0 || k >= static_cast<int>(CHUNK_COUNT))
+            return;
+        replies.push_back(
+            Reply(0x28, Chunk(slotBlocks[static_cast<std::size_t>(selectedSlot - 1)],
+                              static_cast<std::size_t>(k))));
+        return;
+    }
+    case 0x29: {
+        const int s = arg(0);
+        if (s < 0 || s >= static_cast<int>(SLOT_COUNT))
+            return;
+        BSTM r{static_cast<std::uint8_t>(s)};
+        if (used[static_cast<std::size_t>(s)]) {
+            const BSTM& b = slotBlocks[static_cast<std::size_t>(s)];
+            r.insert(r.end(), b.begin() + 1, b.begin() + 8);
+        } else {
+            r.insert(r.end(), 7, 0x00);
+        }
+        replies.push_back(Reply(0x29, r));
+        return;
+    }
+    case 0x2C: // lock state in byte 5
+        replies.push_back(Reply(0x2C, {0, 0, 0, 0, 0, static_cast<std::uint8_t>(locked ? 1 : 0)}));
+        return;
+    case 0x2D: { // kind, four characters
+        const int kind = arg(0);
+        std::uint8_t verdict = 0;
+        if (kind == 0 && p.size() >= 5 && std::equal(p.begin() + 1, p.begin() + 5, password.begin())) {
+            verdict = 1;
+            locked = false;
+        }
+        replies.push_back(Reply(0x2D, {static_cast<std::uint8_t>(std::max(kind, 0)), verdict}));
+        return;
+    }
+    case 0x2F: // new password; the panel locks with it
+        if (p.size() >= 4) {
+            password.assign(p.begin(), p.begin() + 4);
+            locked = true;
+        }
+        replies.push_back(Reply(ACK, {}));
+        return;
+    case 0x40: {
+        BSTM levels(9, 0x00);
+        // Ten level values that move a little with every request.
+        const float base = 0.05f + 0.01f * static_cast<float>(levelCount++ % 10);
+        for (int i = 0; i < 10; ++i)
+            PutLevel(levels, base * static_cast<float>(i + 1) / 4.0f);
+        levels.push_back(compBits);
+        replies.push_back(Reply(0x40, levels));
+        const int bits = compBits | (inputBits << 8);
+        if (bits != indicatorsSent) {
+            // The unit reports its lights on their own when they change.
+            indicatorsSent = bits;
+            replies.push_back(Reply(0x41, {compBits}));
+            replies.push_back(Reply(0x42, {inputBits}));
+        }
+        return;
+    }
+    default: // parameter commands and everything else are acknowledged
+        replies.push_back(Reply(ACK, {}));
+        return;
+    }
+}
+
+void UnitSim::SetSilent(bool on) { std::lock_guard<std::mutex> g(lock); silent = on; }
+void UnitSim::SetReplyDelay(int ms) { std::lock_guard<std::mutex> g(lock); replyDelay = std::max(ms, 0); }
+void UnitSim::SetReplyAddress(int a) { std::lock_guard<std::mutex> g(lock); replyAddress = a; }
+void UnitSim::SetSplitReplies(bool on, int gapMs)
+{
+    std::lock_guard<std::mutex> g(lock);
+    split = on;
+    splitGap = std::max(gapMs, 0);
+}
+void UnitSim::SetGarbage(bool on) { std::lock_guard<std::mutex> g(lock); garbage = on; }
+std::uint8_t UnitSim::Address() const { std::lock_guard<std::mutex> g(lock); return address; }
+void UnitSim::SetAddress(std::uint8_t a) { std::lock_guard<std::mutex> g(lock); address = a; }
+BSTM UnitSim::Block() const { std::lock_guard<std::mutex> g(lock); return block; }
+
+void UnitSim::SetBlock(const BSTM& b)
+{
+    std::lock_guard<std::mutex> g(lock);
+    factoryBlock = b;
+    factoryBlock.resize(BLOCK_SIZE, 0);
+    block = factoryBlock;
+}
+
+BSTM UnitSim::SlotBlock(int slot) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (slot < 0 || slot >= static_cast<int>(MEMORY_SLOTS))
+        return {};
+    return slotBlocks[static_cast<std::size_t>(slot)];
+}
+
+bool UnitSim::SlotUsed(int slot) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return slot >= 0 && slot < static_cast<int>(SLOT_COUNT) && used[static_cast<std::size_t>(slot)];
+}
+
+void UnitSim::StoreSlot(int slot, const BSTM& b)
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (slot < 0 || slot >= static_cast<int>(MEMORY_SLOTS))
+        return;
+    slotBlocks[static_cast<std::size_t>(slot)] = b;
+    slotBlocks[static_cast<std::size_t>(slot)].resize(BLOCK_SIZE, 0);
+    if (slot < static_cast<int>(SLOT_COUNT))
+        used[static_cast<std::size_t>(slot)] = true;
+}
+
+int UnitSim::CurrentPreset() const { std::lock_guard<std::mutex> g(lock); return currentPreset; }
+
+BSTM UnitSim::UnitInfo() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return BSTM(eeprom.begin(), eeprom.begin() + UNIT_INFO_SIZE);
+}
+
+void UnitSim::SetUnitInfo(const BSTM& info)
+{
+    std::lock_guard<std::mutex> g(lock);
+    for (std::size_t i = 0; i < UNIT_INFO_SIZE; ++i)
+        eeprom[i] = i < info.size() ? info[i] : 0;
+}
+
+void UnitSim::SetLock(const std::string& pw, bool on)
+{
+    std::lock_guard<std::mutex> g(lock);
+    password = pw;
+    password.resize(4, '\0');
+    locked = on;
+}
+
+bool UnitSim::Locked() const { std::lock_guard<std::mutex> g(lock); return locked; }
+
+void UnitSim::SetIndicators(std::uint8_t comp, std::uint8_t input)
+{
+    std::lock_guard<std::mutex> g(lock);
+    compBits = comp;
+    inputBits = input;
+}
+
+std::vector<BSTM> UnitSim::Received() const { std::lock_guard<std::mutex> g(lock); return received; }
+
+std::size_t UnitSim::ReceivedCount(std::uint8_t code) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return static_cast<std::size_t>(std::count_if(received.begin(), received.end(),
+                                                   [code](const BSTM& f) { return f[5] == code; }));
+}
+
+void UnitSim::ClearReceived() { std::lock_guard<std::mutex> g(lock); received.clear(); }

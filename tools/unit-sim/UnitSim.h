@@ -1,0 +1,108 @@
+#pragma once
+// The simulated unit: takes the bytes the editor writes, rebuilds its frames
+// and answers them as the unit does, from memory of its own (the current
+// parameter block, 16 preset slotBlocks plus the 17th memory slot, 19 bytes of
+// unit information in its EEPROM, the panel-lock password).
+//
+// Feed() returns the reply bytes with the delay after which each portion is
+// to go out; the pty runner (UnitSimPty) and the fake HID device of the
+// tests put them on their line. Fault settings make it stay silent, answer
+// late, answer from another address, split its replies or send garbage
+// ahead of them. Every call is thread-safe.
+
+#include "link/LCommLink.h"
+#include "link/Lcmd.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct UnitSimOutput {
+    int delayMs = 0; // from the moment the request was fed in
+    BSTM bytes;
+};
+
+class UnitSim {
+public:
+    static constexpr std::size_t BLOCK_SIZE = 1566;
+    static constexpr std::size_t SLOT_COUNT = 16;
+    static constexpr std::size_t MEMORY_SLOTS = 17;
+    static constexpr std::size_t UNIT_INFO_SIZE = 19;
+    static constexpr std::size_t EEPROM_SIZE = 256;
+    static constexpr std::size_t CHUNK_SIZE = 50;
+    static constexpr std::size_t CHUNK_COUNT = 32;
+    static constexpr std::uint8_t BROADCAST = 0xFF;
+    // The record of received frames keeps the most recent ones only.
+    static constexpr std::size_t MAX_RECORDED = 8192;
+    static const char* const IDENTITY;
+
+    UnitSim();
+
+    std::vector<UnitSimOutput> Feed(const std::uint8_t* data, std::size_t size);
+    std::vector<UnitSimOutput> Feed(const BSTM& bytes) { return Feed(bytes.data(), bytes.size()); }
+    // Answers one complete frame (no reassembly).
+    std::vector<UnitSimOutput> Answer(const BSTM& frame);
+
+    // Fault settings.
+    void SetSilent(bool on);
+    void SetReplyDelay(int ms);
+    // Source byte of the replies; -1 answers from the unit's own address.
+    void SetReplyAddress(int address);
+    // Each reply goes out in two halves, the second gapMs after the first.
+    void SetSplitReplies(bool on, int gapMs = 30);
+    // Bytes that are no frame go out ahead of each reply.
+    void SetGarbage(bool on);
+
+    // Memory.
+    std::uint8_t Address() const;
+    void SetAddress(std::uint8_t address);
+    BSTM Block() const;
+    void SetBlock(const BSTM& block); // the block a factory default restores too
+    BSTM SlotBlock(int slot) const;   // slot index 0 to 16
+    bool SlotUsed(int slot) const;    // slot index 0 to 15
+    void StoreSlot(int slot, const BSTM& block);
+    int CurrentPreset() const;
+    BSTM UnitInfo() const;
+    void SetUnitInfo(const BSTM& info);
+    void SetLock(const std::string& password, bool locked);
+    bool Locked() const;
+    void SetIndicators(std::uint8_t compBits, std::uint8_t inputBits);
+
+    // Every frame the unit took as addressed to it (or broadcast), in order.
+    std::vector<BSTM> Received() const;
+    std::size_t ReceivedCount(std::uint8_t code) const;
+    void ClearReceived();
+
+    static BSTM DefaultBlock();
+
+private:
+    void AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies);
+    BSTM Reply(std::uint8_t code, const BSTM& payload) const;
+    BSTM Chunk(const BSTM& block, std::size_t index) const;
+
+    mutable std::mutex lock;
+    LinkFrameAssembler assembler;
+    std::uint8_t address = 1;
+    BSTM block;
+    BSTM factoryBlock;
+    std::array<BSTM, MEMORY_SLOTS> slotBlocks;
+    std::array<bool, SLOT_COUNT> used{};
+    std::array<std::uint8_t, EEPROM_SIZE> eeprom{};
+    int currentPreset = 0;
+    int selectedSlot = 1;
+    std::string password = "0000";
+    bool locked = false;
+    std::uint8_t compBits = 0;
+    std::uint8_t inputBits = 0;
+    int indicatorsSent = -1; // the bits last sent in replies 65 and 66
+    bool silent = false;
+    int replyDelay = 0;
+    int replyAddress = -1;
+    bool split = false;
+    int splitGap = 30;
+    bool garbage = false;
+    std::uint32_t levelCount = 0;
+    std::vector<BSTM> received;
+};
