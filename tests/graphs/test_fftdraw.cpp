@@ -62,7 +62,8 @@ const FFTDrawBase::WrittenText* FindText(const std::vector<FFTDrawBase::WrittenT
 
 class Display : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureApp(); }
+  // Before any member of a derived fixture: displays need the application.
+  Display() { EnsureApp(); }
 };
 
 // --- properties -------------------------------------------------------------
@@ -485,10 +486,7 @@ TEST_F(Display, PointsFarOffThePageBreakTheLine) {
 
 class Handles : public Display {
  protected:
-  void SetUp() override {
-    Display::SetUp();
-    AsEqualiserDisplay(d);
-  }
+  void SetUp() override { AsEqualiserDisplay(d); }
   LMyFFTDraw d;
 };
 
