@@ -255,8 +255,8 @@ class FFTDrawBase : public QWidget {
   void PaintHandle(QPainter& p, int i, int penWidth);
   void PaintParam(QPainter& p, int type, double gain, double x, float frequency, double q,
                   TColor colour, bool repaint);
-  void PaintFill(QPainter& p, const double* data, int count, bool strokeWholePath);
-  void DrawOnePlot(QPainter& p, const TPlotListMember& m);
+  void PaintFill(QImage& target, QPoint origin, const double* data, int count, bool strokeWholePath);
+  void DrawOnePlot(const TPlotListMember& m);
   void DrawBoxOutline();
   void WriteText(QPainter& p, int x, int y, const QString& text,
                  std::vector<WrittenText>* record = nullptr);

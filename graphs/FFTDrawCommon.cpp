@@ -150,7 +150,13 @@ void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
 }
 
 void TPaintPage::Clear(TColor colour) {
-  if (!IsEmpty()) bitmap_.fill(ColorFromTColor(colour));
+  if (IsEmpty()) return;
+  // Row by row: a plain fill, without the painter's machinery.
+  const quint32 pixel = ColorFromTColor(colour).rgb();
+  for (int y = 0; y < bitmap_.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(bitmap_.scanLine(y));
+    std::fill(row, row + bitmap_.width(), pixel);
+  }
 }
 
 TPlotList::TPlotList(const TPlotList& other) {

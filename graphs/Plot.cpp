@@ -237,10 +237,10 @@ void Plot::DrawBlock(int index, float y, int shape) {
 }
 
 void Plot::SumTotal() {
-  auto& total = blocks[kTotalBlock]->response;
-  total.fill(0.0);
+  double* __restrict total = blocks[kTotalBlock]->response.data();
+  std::fill(total, total + kCurvePoints, 0.0);
   for (int i = 0; i < kSummedBlocks; ++i) {
-    const auto& r = blocks[static_cast<std::size_t>(i)]->response;
+    const double* __restrict r = blocks[static_cast<std::size_t>(i)]->response.data();
     for (int k = 0; k < kCurvePoints; ++k) total[k] += r[k];
   }
 }
