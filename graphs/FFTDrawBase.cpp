@@ -34,6 +34,27 @@ void DrawLineTo(QPainter& p, int x1, int y1, int x2, int y2) {
   }
 }
 
+// Horizontal or vertical one-pixel line straight into the page's pixels,
+// its end point left out as above, clipped to the page.
+void AxisLineTo(QImage& img, int x1, int y1, int x2, int y2, quint32 pixel) {
+  if (y1 == y2) {
+    if (y1 < 0 || y1 >= img.height() || x1 == x2) return;
+    int a = x1, b = x2 > x1 ? x2 - 1 : x2 + 1;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, img.width() - 1);
+    auto* row = reinterpret_cast<quint32*>(img.scanLine(y1));
+    for (int x = a; x <= b; ++x) row[x] = pixel;
+  } else if (x1 == x2) {
+    if (x1 < 0 || x1 >= img.width()) return;
+    int a = y1, b = y2 > y1 ? y2 - 1 : y2 + 1;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, img.height() - 1);
+    for (int y = a; y <= b; ++y) reinterpret_cast<quint32*>(img.scanLine(y))[x1] = pixel;
+  }
+}
+
 // Rectangle given as left, top, right, bottom with right and bottom outside.
 QRect OpenRect(int l, int t, int r, int b) {
   return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
@@ -51,6 +72,32 @@ void CopyInto(QImage& dst, const QImage& src, QPoint at) {
     auto* to = reinterpret_cast<quint32*>(dst.scanLine(r.top() + y)) + r.left();
     std::copy(from, from + r.width(), to);
   }
+}
+
+// Cuts a segment to a rectangle (Liang-Barsky); false when nothing is left.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!edge(-dx, a.x() - r.left()) || !edge(dx, r.right() - a.x()) || !edge(-dy, a.y() - r.top()) ||
+      !edge(dy, r.bottom() - a.y())) {
+    return false;
+  }
+  const QPointF start = a;
+  a = start + t0 * QPointF(dx, dy);
+  b = start + t1 * QPointF(dx, dy);
+  return true;
 }
 
 QFont FontOfSize(const QFont& base, int points) {
@@ -480,7 +527,7 @@ void FFTDrawBase::Present(const TPaintPage& page) {
         PaintOverlays(p);
       }
       if (FCurveDisplay) {
-        PaintFill(FScreen, page.ScreenRect().topLeft(), FCurveData.data(), kCurveDataPoints, false);
+        PaintFill(FScreen, page.ScreenRect().topLeft(), kCurveDataPoints, false);
       }
     }
   }
@@ -736,66 +783,64 @@ std::vector<std::pair<double, bool>> FFTDrawBase::VertGridPositions() const {
 
 void FFTDrawBase::DrawGrid() {
   if (FPlotPage.IsEmpty()) return;
-  const int PW = FPlotPage.Width();
-  const int PH = FPlotPage.Height();
-  QPainter p(&FPlotPage.Bitmap());
-  const QColor grid = ColorFromTColor(FGridColor);
-  const QColor axis = ColorFromTColor(FAxisColor);
-  p.setPen(QPen(grid, 1));
+  QImage& img = FPlotPage.Bitmap();
+  const int PW = img.width();
+  const int PH = img.height();
+  const quint32 grid = ColorFromTColor(FGridColor).rgb();
+  const quint32 axis = ColorFromTColor(FAxisColor).rgb();
   if (FShowHorzGrid) {
     for (double y : HorzGridPositions()) {
       const int iy = TruncPixel(y);
-      if (iy >= 0 && iy < PH) DrawLineTo(p, 0, iy, PW, iy);
+      AxisLineTo(img, 0, iy, PW, iy, grid);
     }
   }
   if (FShowVertGrid) {
     for (const auto& [x, decade] : VertGridPositions()) {
-      const int ix = TruncPixel(x);
-      if (ix < 0 || ix >= PW) continue;
-      p.setPen(QPen((FXAxisFormat == Linear && decade) ? axis : grid, 1));
-      DrawLineTo(p, ix, 0, ix, PH);
+      AxisLineTo(img, TruncPixel(x), 0, TruncPixel(x), PH, (FXAxisFormat == Linear && decade) ? axis : grid);
     }
   }
 }
 
 void FFTDrawBase::DrawTicks() {
   if (FPlotPage.IsEmpty()) return;
-  const int PW = FPlotPage.Width();
-  const int PH = FPlotPage.Height();
-  QPainter p(&FPlotPage.Bitmap());
-  p.setPen(QPen(ColorFromTColor(FAxisColor), 1));
+  QImage& img = FPlotPage.Bitmap();
+  const int PH = img.height();
+  const quint32 axis = ColorFromTColor(FAxisColor).rgb();
   if (FShowHorzTicks) {
     for (double y : HorzGridPositions()) {
       const int iy = TruncPixel(y);
-      if (iy >= 0 && iy < PH) DrawLineTo(p, 0, iy, FHorzTickLength, iy);
+      AxisLineTo(img, 0, iy, FHorzTickLength, iy, axis);
     }
   }
   if (FShowVertTicks) {
     const int len = (FXAxisFormat == Linear) ? FVertTickLength + 2 : FVertTickLength;
     for (const auto& xd : VertGridPositions()) {
       const int ix = TruncPixel(xd.first);
-      if (ix >= 0 && ix < PW) DrawLineTo(p, ix, PH, ix, PH - len);
+      AxisLineTo(img, ix, PH, ix, PH - len, axis);
     }
   }
 }
 
 void FFTDrawBase::DrawAxis() {
   if (!ControlVisible() || FPlotPage.IsEmpty()) return;
-  const int PW = FPlotPage.Width();
-  const int PH = FPlotPage.Height();
-  QPainter p(&FPlotPage.Bitmap());
-  const QColor axis = ColorFromTColor(FAxisColor);
-  p.setPen(QPen(axis, 1));
-  p.setBrush(Qt::NoBrush);
-  auto frame = [&] { p.drawRect(0, 0, PW - 1, PH - 1); };
+  QImage& img = FPlotPage.Bitmap();
+  const int PW = img.width();
+  const int PH = img.height();
+  const quint32 axis = ColorFromTColor(FAxisColor).rgb();
+  auto frame = [&] {
+    AxisLineTo(img, 0, 0, PW, 0, axis);
+    AxisLineTo(img, 0, PH - 1, PW, PH - 1, axis);
+    AxisLineTo(img, 0, 0, 0, PH, axis);
+    AxisLineTo(img, PW - 1, 0, PW - 1, PH, axis);
+  };
   auto centred = [&] {
     if (FYMax != FYMin) {
       const int y0 = TruncPixel(ScreenY(0));
-      DrawLineTo(p, 0, y0, PW, y0);
+      AxisLineTo(img, 0, y0, PW, y0, axis);
     }
     if (FXMax != FXMin) {
       const int x0 = TruncPixel(ScreenX(0));
-      DrawLineTo(p, x0, 0, x0, PH);
+      AxisLineTo(img, x0, 0, x0, PH, axis);
     }
   };
   switch (FAxisStyle) {
@@ -806,8 +851,8 @@ void FFTDrawBase::DrawAxis() {
       centred();
       break;
     case LB:
-      DrawLineTo(p, 0, 0, 0, PH - 1);
-      DrawLineTo(p, 0, PH - 1, PW, PH - 1);
+      AxisLineTo(img, 0, 0, 0, PH - 1, axis);
+      AxisLineTo(img, 0, PH - 1, PW, PH - 1, axis);
       break;
     case None: break;
   }
@@ -1302,8 +1347,13 @@ void FFTDrawBase::TextPaint(QPainter& p) {
 }
 
 void FFTDrawBase::BlockPaint(QPainter& p) {
+  const QRect page(0, 0, FPlotPage.Width(), FPlotPage.Height());
   for (int i = 0; i < kHandleCount; ++i) {
     if (FBlockHidden[i]) continue;
+    // A handle whose symbol and texts all fall outside the page shows nothing.
+    const int sx = TruncPixel(ScreenX(FBlockX[i]));
+    const int sy = TruncPixel(ScreenY(FBlockY[i]));
+    if (!QRect(sx - 40, sy - 100, 160, 180).intersects(page)) continue;
     PaintHandle(p, i, 5);
     if (FBlockShape[i] == 1 && FParameterDisplay &&
         (FParamX != FBlockX[i] || FParamGain != FBlockY[i])) {
@@ -1333,29 +1383,44 @@ void FFTDrawBase::DrawCurveFill(int type, const double* data, int count) {
   if (!data) return;
   count = std::clamp(count, 0, kCurveDataPoints);
   std::copy(data, data + count, FCurveData.begin());
+  ++FCurveDataVersion;
   if (FPlotPage.IsEmpty() || count < 1) return;
-  PaintFill(FPlotPage.Bitmap(), QPoint(0, 0), FCurveData.data(), count, true);
+  PaintFill(FPlotPage.Bitmap(), QPoint(0, 0), count, true);
 }
 
-void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const double* data, int count,
-                            bool strokeWholePath) {
-  if (count < 1 || FPlotPage.IsEmpty()) return;
+FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(int count) {
   const double W = FPlotPage.Width();
   const double H = FPlotPage.Height();
-  const QRect area = QRect(origin, QSize(static_cast<int>(W), static_cast<int>(H))).intersected(target.rect());
-  if (area.isEmpty()) return;
+  FillShape& c = FFillShape;
+  const std::array<double, 4> bounds{FXMin, FXMax, FYMin, FYMax};
+  const std::array<int, 6> key{static_cast<int>(W), static_cast<int>(H), count, FParamType, FParamGain >= 0,
+                               static_cast<int>(FXAxisFormat) * 2 + static_cast<int>(FYAxisFormat)};
+  if (c.valid && c.version == FCurveDataVersion && c.bounds == bounds && c.key == key) return c;
+  c.valid = true;
+  c.version = FCurveDataVersion;
+  c.bounds = bounds;
+  c.key = key;
+  c.maskSize = QSize();
+  const double* data = FCurveData.data();
   // Integer points of the curve; repeats of the same pixel add nothing to
   // the shape and are left out.
   std::vector<QPointF> pts;
   pts.reserve(static_cast<std::size_t>(count));
+  const double xRange = FXMax - FXMin;
+  const double yRange = FYMax - FYMin;
+  int lastX = 0, lastY = 0;
   for (int k = 0; k < count; ++k) {
-    const QPointF pt(TruncPixel(W * (k - FXMin) / (FXMax - FXMin)),
-                     TruncPixel(H - H * (data[k] - FYMin) / (FYMax - FYMin)));
-    if (pts.empty() || pts.back() != pt) pts.push_back(pt);
+    const int x = TruncPixel(W * (k - FXMin) / xRange);
+    const int y = TruncPixel(H - H * (data[k] - FYMin) / yRange);
+    if (!pts.empty() && x == lastX && y == lastY) continue;
+    pts.emplace_back(x, y);
+    lastX = x;
+    lastY = y;
   }
   // The cardinal curve of tension 0.5 through every point, flattened here:
   // each cubic piece is cut into steps of about two pixels of its chord.
-  QPolygonF outline;
+  QPolygonF& outline = c.outline;
+  outline.clear();
   outline.reserve(static_cast<qsizetype>(pts.size()) * 2);
   outline.append(pts[0]);
   constexpr double kTension = 0.5 / 3.0;
@@ -1380,7 +1445,7 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const double* data, i
       outline.append(u * u * u * p1 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p2);
     }
   }
-  const qsizetype curveEnd = outline.size();
+  c.curveEnd = outline.size();
   const double X10 = TruncPixel(ScreenX(10.0));
   const double X20000 = TruncPixel(ScreenX(20000.0));
   const double Y0 = TruncPixel(ScreenY(0.0));
@@ -1402,6 +1467,18 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const double* data, i
     seg(X20000, Y0, X20000, YBottom);
     seg(X20000, YBottom, X10, YBottom);
   }
+  return c;
+}
+
+void FFTDrawBase::PaintFill(QImage& target, QPoint origin, int count, bool strokeWholePath) {
+  if (count < 1 || FPlotPage.IsEmpty()) return;
+  const double W = FPlotPage.Width();
+  const double H = FPlotPage.Height();
+  const QRect area = QRect(origin, QSize(static_cast<int>(W), static_cast<int>(H))).intersected(target.rect());
+  if (area.isEmpty()) return;
+  FillShape& shape = BuildFillShape(count);
+  const QPolygonF& outline = shape.outline;
+  const qsizetype curveEnd = shape.curveEnd;
 
   // The area and the outline are rasterised into one-bit masks and then
   // blended here: the same pixels a translucent fill would cover, without the
@@ -1414,7 +1491,6 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const double* data, i
     m.fill(0);
     return m;
   };
-  QImage fillMask = newMask();
   QImage lineMask = newMask();
   const QPointF shift(origin.x() - area.left(), origin.y() - area.top());
   {
@@ -1424,11 +1500,13 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const double* data, i
     // Order A strokes curve and closing segments, order B the curve alone.
     const qsizetype strokeEnd = strokeWholePath ? outline.size() : curveEnd;
     for (qsizetype i = 0; i + 1 < strokeEnd; ++i) {
-      int x0 = TruncPixel(std::floor(outline[i].x() + shift.x() + 0.5));
-      int y0 = TruncPixel(std::floor(outline[i].y() + shift.y() + 0.5));
-      const int x1 = TruncPixel(std::floor(outline[i + 1].x() + shift.x() + 0.5));
-      const int y1 = TruncPixel(std::floor(outline[i + 1].y() + shift.y() + 0.5));
-      if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= mw && x1 >= mw) || (y0 >= mh && y1 >= mh)) continue;
+      QPointF a = outline[i] + shift, b = outline[i + 1] + shift;
+      // Long closing segments reach far beyond the page: clip them first.
+      if (!ClipSegment(a, b, QRectF(-2, -2, mw + 4, mh + 4))) continue;
+      int x0 = TruncPixel(std::floor(a.x() + 0.5));
+      int y0 = TruncPixel(std::floor(a.y() + 0.5));
+      const int x1 = TruncPixel(std::floor(b.x() + 0.5));
+      const int y1 = TruncPixel(std::floor(b.y() + 0.5));
       const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
       const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
       int err = dx + dy;
@@ -1447,13 +1525,19 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const double* data, i
       }
     }
   }
-  {
-    QPainter mp(&fillMask);
+  // The area's mask is kept with the shape: the same selection is painted
+  // again at every screen update.
+  if (shape.maskSize != area.size() || shape.maskShift != shift) {
+    shape.fillMask = newMask();
+    QPainter mp(&shape.fillMask);
     mp.translate(shift);
     mp.setPen(Qt::NoPen);
     mp.setBrush(Qt::white);
     mp.drawPolygon(outline, Qt::OddEvenFill);
+    shape.maskSize = area.size();
+    shape.maskShift = shift;
   }
+  const QImage& fillMask = shape.fillMask;
   // One layer of alpha kFillAlpha of grey 128 per mask that covers a pixel.
   auto blend = [](quint32 px) {
     auto ch = [](quint32 c) { return c + ((128 - static_cast<int>(c)) * kFillAlpha + 127) / 255; };

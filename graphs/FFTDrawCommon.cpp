@@ -121,12 +121,6 @@ QString FormatFloat(double v, TStringFloatFormat format, int precision, int digi
   return fracPart.isEmpty() ? sign + intPart : sign + intPart + QLatin1Char('.') + fracPart;
 }
 
-int TruncPixel(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = 1.0e7;
-  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
-}
-
 QFont DefaultDisplayFont() {
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setPixelSize(11);
