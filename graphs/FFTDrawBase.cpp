@@ -1448,7 +1448,7 @@ FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(int count) {
     lastY = y;
   }
   // The cardinal curve of tension 0.5 through every point, flattened here:
-  // each cubic piece is cut into steps of about two pixels of its chord.
+  // each cubic segment is cut into steps of about two pixels of its chord.
   QPolygonF& outline = c.outline;
   outline.clear();
   outline.reserve(static_cast<qsizetype>(pts.size()) * 2);
