@@ -911,3 +911,68 @@ TEST_F(Display, TitlesTakeTheirBands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Display, AxisStyles) {
+  struct StyleCase {
+    TMyAxisStyle style;
+    bool left, right, top, bottom, zeroRow, zeroColumn;
+  } cases[] = {
+      {Box, true, true, true, true, false, false},     {Centered, false, false, false, false, true, true},
+      {CenteredBox, true, true, true, true, true, true}, {LB, true, false, false, true, false, false},
+      {None, false, false, false, false, false, false},
+  };
+  const QColor axis(0, 0x8C, 0);
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(c.style);
+    LMyFFTDraw d;
+    d.SetXAutoScale(false);
+    d.SetYAutoScale(false);
+    d.SetXMin(-10);
+    d.SetXMax(10);
+    d.SetShowHorzGrid(false);
+    d.SetShowVertGrid(false);
+    d.SetShowVertTicks(false);
+    d.SetAxisStyle(c.style);
+    ShowAt(d, 500, 250);
+    const int PW = d.GetPlotWidth(), PH = d.GetPlotHeight();
+    const int x0 = static_cast<int>(d.ScreenX(0)), y0 = static_cast<int>(d.ScreenY(0));
+    EXPECT_EQ(ScreenPixelOnPlot(d, 0, PH / 4) == axis, c.left);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW - 1, PH / 4) == axis, c.right);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW / 4, 0) == axis, c.top);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW / 4, PH - 1) == axis, c.bottom);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW / 4, y0) == axis, c.zeroRow);
+    EXPECT_EQ(ScreenPixelOnPlot(d, x0, PH / 4) == axis, c.zeroColumn);
+  }
+}
+
+TEST_F(Display, GridLinesOfBothFormats) {
+  const QColor grid(0, 0x48, 0);
+  LMyFFTDraw lin;
+  AsEqualiserDisplay(lin);
+  // Eleven lines, one every 3 dB; the bounds themselves get none.
+  const int x = static_cast<int>(lin.ScreenX(FrequencyToCurveIndex(1500.0)));
+  for (double db : {-15.0, -3.0, 3.0, 15.0}) EXPECT_EQ(ScreenPixelOnPlot(lin, x, static_cast<int>(lin.ScreenY(db))), grid) << db;
+  EXPECT_NE(ScreenPixelOnPlot(lin, x, static_cast<int>(lin.ScreenY(1.5))), grid);
+  // 200 Hz is a grid line, 250 Hz is not.
+  const int y = static_cast<int>(lin.ScreenY(1.5));
+  EXPECT_EQ(ScreenPixelOnPlot(lin, static_cast<int>(lin.ScreenX(FrequencyToCurveIndex(200.0))), y), grid);
+  EXPECT_NE(ScreenPixelOnPlot(lin, static_cast<int>(lin.ScreenX(FrequencyToCurveIndex(250.0))), y), grid);
+
+  LMyFFTDraw log;
+  log.SetXAutoScale(false);
+  log.SetXAxisFormat(Log);
+  log.SetXMin(10);
+  log.SetXMax(10000);
+  log.SetNumVertGrid(1);
+  log.SetShowHorzGrid(false);
+  ShowAt(log, 500, 250);
+  const int row = log.GetPlotHeight() / 3;
+  for (double v : {100.0, 1000.0, 55.0, 550.0, 5500.0}) {
+    EXPECT_EQ(ScreenPixelOnPlot(log, static_cast<int>(log.ScreenX(v)), row), grid) << v;
+  }
+  EXPECT_NE(ScreenPixelOnPlot(log, static_cast<int>(log.ScreenX(300.0)), row), grid);
+}
+
+}  // namespace
