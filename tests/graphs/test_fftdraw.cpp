@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -973,6 +974,20 @@ TEST_F(Display, GridLinesOfBothFormats) {
     EXPECT_EQ(ScreenPixelOnPlot(log, static_cast<int>(log.ScreenX(v)), row), grid) << v;
   }
   EXPECT_NE(ScreenPixelOnPlot(log, static_cast<int>(log.ScreenX(300.0)), row), grid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Display, HugeGridCountsStayBounded) {
+  LMyFFTDraw d;
+  AsEqualiserDisplay(d);
+  d.SetNumHorzGrid(std::numeric_limits<int>::max());
+  d.SetNumVertGrid(std::numeric_limits<int>::max());
+  d.SetXAxisFormat(Log);
+  d.Redraw();
+  EXPECT_LE(d.YLabelTexts().size(), 10002u);
 }
 
 }  // namespace
