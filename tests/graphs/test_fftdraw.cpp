@@ -991,3 +991,28 @@ TEST_F(Display, HugeGridCountsStayBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelNumbers, FloatFormats) {
+  struct FormatCase {
+    double v;
+    TStringFloatFormat format;
+    int precision, digits;
+    const char* text;
+  } cases[] = {
+      {20, sffGeneral, 4, 4, "20"},          {1, sffGeneral, 4, 4, "1"},
+      {-6, sffGeneral, 5, 4, "-6"},          {0, sffGeneral, 5, 4, "0"},
+      {999.9, sffGeneral, 4, 4, "999.9"},    {0.001, sffGeneral, 4, 4, "0.001"},
+      {12.25, sffGeneral, 5, 4, "12.25"},    {1.0 / 3.0, sffGeneral, 4, 4, "0.3333"},
+      {31415.9, sffGeneral, 4, 4, "3.142E0004"}, {1e-6, sffGeneral, 4, 2, "1E-06"},
+      {9999.6, sffGeneral, 4, 0, "1E4"},     {1.5, sffFixed, 4, 2, "1.50"},
+      {1234.5, sffNumber, 6, 1, "1,234.5"},  {2.5, sffExponent, 3, 2, "2.50E+00"},
+      {std::nan(""), sffGeneral, 4, 4, "NAN"},
+  };
+  for (const FormatCase& c : cases) {
+    EXPECT_EQ(FormatFloat(c.v, c.format, c.precision, c.digits), QString::fromLatin1(c.text)) << c.v;
+  }
+}
+
+}  // namespace
