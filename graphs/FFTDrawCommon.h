@@ -49,7 +49,11 @@ QString FormatFloat(double v, TStringFloatFormat format, int precision, int digi
 // Converts a pixel position computed in floating point to an integer by
 // truncation toward zero; positions far outside any page are pinned so that
 // the conversion is always defined.
-int TruncPixel(double v);
+inline int TruncPixel(double v) {
+  constexpr double kLimit = 1.0e6;  // well inside what the rasteriser accepts
+  if (!(v == v)) return 0;  // not a number
+  return static_cast<int>(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v));
+}
 
 // A font with its colour, as the display's font properties hold it.
 struct TextFont {
@@ -77,11 +81,14 @@ class TPaintPage {
   int Width() const { return bitmap_.width(); }
   int Height() const { return bitmap_.height(); }
   bool IsEmpty() const { return bitmap_.isNull() || bitmap_.width() <= 0 || bitmap_.height() <= 0; }
+  // Changes whenever the page is cleared or given new pixels.
+  quint64 Generation() const { return generation_; }
 
  private:
   QImage bitmap_;
   QRect screenRect_;
   TextFont font_;
+  quint64 generation_ = 0;
 };
 
 struct TPlotListMember {
