@@ -1,0 +1,16 @@
+// Builds a window's controls from catalogue rows.
+#pragma once
+
+#include "mainwindow/MainCatalogue.h"
+#include "platform/Finder.h"
+
+#include <vector>
+
+class QMenuBar;
+class QWidget;
+
+// Creates every row in order (later rows lie in front of earlier siblings);
+// a row's parent is found by name in the index, the canvas when empty.
+void BuildControls(QWidget* canvas, const std::vector<ControlSpec>& rows, NameIndex& index);
+// Creates the menu tree; entries are actions named after the entry.
+void BuildMenu(QMenuBar* bar, const std::vector<MenuSpec>& rows, NameIndex& index);
