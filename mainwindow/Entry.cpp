@@ -98,6 +98,70 @@ QStringList CreateSecondaryWindows(QWidget* owner, const std::function<void(int,
     return names;
 }
 
+void ReleaseSecondaryWindows()
+{
+    delete fmStorePreset;
+    fmStorePreset = nullptr;
+    delete fmRecallPreset;
+    fmRecallPreset = nullptr;
+    delete fmStoreName;
+    fmStoreName = nullptr;
+    delete fmNetwork;
+    fmNetwork = nullptr;
+    delete fmLockPassWord;
+    fmLockPassWord = nullptr;
+    delete fmLockSetup;
+    fmLockSetup = nullptr;
+    delete fmBlock;
+    fmBlock = nullptr;
+    delete fmPeqRst;
+    fmPeqRst = nullptr;
+    delete fmComp;
+    fmComp = nullptr;
+    delete fmProcess;
+    fmProcess = nullptr;
+    delete fmAbout;
+    fmAbout = nullptr;
+    delete fmFactory;
+    fmFactory = nullptr;
+    delete fmExciter;
+    fmExciter = nullptr;
+    delete fmMemo;
+    fmMemo = nullptr;
+    delete fmExit;
+    fmExit = nullptr;
+    delete fmBbeInformation;
+    fmBbeInformation = nullptr;
+    delete fmInformation;
+    fmInformation = nullptr;
+    delete fmIrCode;
+    fmIrCode = nullptr;
+    delete fmRs232CodeEnglish;
+    fmRs232CodeEnglish = nullptr;
+    delete fmLinkEnglish;
+    fmLinkEnglish = nullptr;
+    delete fmLink;
+    fmLink = nullptr;
+    delete fmRs232Code;
+    fmRs232Code = nullptr;
+    delete fmWorkingStatusEnglish;
+    fmWorkingStatusEnglish = nullptr;
+    delete fmWorkingStatus;
+    fmWorkingStatus = nullptr;
+    delete fmHidData;
+    fmHidData = nullptr;
+    delete fmEchoFbEq;
+    fmEchoFbEq = nullptr;
+    delete fmBbe;
+    fmBbe = nullptr;
+    delete fmRvb;
+    fmRvb = nullptr;
+    delete fmTest;
+    fmTest = nullptr;
+    delete fmAllpass;
+    fmAllpass = nullptr;
+}
+
 void SetUpApplicationLook()
 {
     // The application's name, not its display name: Qt would append a
@@ -144,6 +208,7 @@ int Run(Application& app, const std::function<void(TfmMain*)>& onShown)
     if (onShown)
         QTimer::singleShot(0, main.get(), [&onShown, w = main.get()] { onShown(w); });
     const int rc = app.exec();
+    ReleaseSecondaryWindows();
     fmMain = nullptr;
     return rc;
 }

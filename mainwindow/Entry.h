@@ -13,6 +13,9 @@ class TfmMain;
 // their names in creation order. progress gets (created, total).
 QStringList CreateSecondaryWindows(QWidget* owner, const std::function<void(int, int)>& progress = {});
 
+// Destroys the secondary windows and clears their global pointers.
+void ReleaseSecondaryWindows();
+
 // Fonts and title of the application object.
 void SetUpApplicationLook();
 

@@ -121,6 +121,8 @@ void TfmMain::FormCreate()
     resize(kDesignWidth, kDesignHeight);
     if (auto* preset = Find<QWidget>(QStringLiteral("rzgPreset")))
         preset->move(preset->x(), 562);
+    // Setting the size runs the resize handler at once, as it does later.
+    FormResize();
     // 6. and 7. Hook: the twelve response-curve objects and the parameter
     //    model are created here once their classes are in the build.
     // 8.

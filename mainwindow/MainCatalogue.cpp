@@ -30,12 +30,13 @@ public:
     }
 
     // Group box with its background shape and title label.
-    QString cluster(const QString& parent, const QString& x, int left, int top, int w, int h, unsigned flags = 0)
+    QString cluster(const QString& parent, const QString& x, int left, int top, int w, int h, unsigned flags = 0,
+                    int titleWidth = 0)
     {
         const QString group = "rzg" + x;
         add(group, K::GroupBox, parent, left, top, w, h).flags = flags;
         add("rzs" + x, K::ShapeButton, group, 0, 0, w, h).flags = kDisabled;
-        add("lb" + x, K::Label, group, 2, 3, w - 4, 16);
+        add("lb" + x, K::Label, group, 2, 3, titleWidth ? titleWidth : w - 4, 16);
         return group;
     }
 
@@ -393,7 +394,7 @@ void GainPage(Catalogue& cat)
     cat.add(p, K::GroupBox, "rzgMain", 20, 268, 1070, 282).flags = kHidden;
     for (int c = 3; c <= 6; ++c) {
         const int left = (c - 3) * 188;
-        const QString g = cat.cluster(p, "GainBackup" + S(c), left, kTop, 184, kFull);
+        const QString g = cat.cluster(p, "GainBackup" + S(c), left, kTop, 184, kFull, 0, 52);
         ControlSpec& meter = cat.add("pbLevel" + S(c), K::LevelMeter, g, 6, 24, 14, 199);
         meter.max = 10;
         for (int k = 0; k < 9; ++k) {
