@@ -195,7 +195,7 @@ void LowCut(Catalogue& cat, const QString& parent, int c, int left)
     cat.bar("isLowCutFreq" + S(c), f, 21, 22, 22, 214, 0, c == 5 ? 140 : 300, 0, c);
     cat.box("cvdLowCutFreq" + S(c), f, 3, 244, "19.7Hz");
     const QString s = cat.cluster(g, "LowCutSlop" + S(c), 66, 0, 64, kFull);
-    ControlSpec& combo = cat.add("rzcLowCutSlop" + S(c), K::ComboBox, s, 3, 24, 58, 22);
+    ControlSpec& combo = cat.add("rzcLowCutSlop" + S(c), K::ComboBox, s, 1, 24, 62, 22);
     combo.tag = c;
     combo.items = kSlopeItems;
     combo.position = c == 2 ? 2 : 9;
@@ -209,7 +209,7 @@ void HighCutOut3(Catalogue& cat, const QString& parent, int left)
     cat.bar("isHighCutFreqOut3", f, 21, 22, 22, 214, 0, 140, 0, 5);
     cat.box("cvdHighCutFreqOut3", f, 3, 244, "19.7Hz");
     const QString s = cat.cluster(g, "HighCutSlopOut3", 66, 0, 64, kFull);
-    ControlSpec& combo = cat.add("rzcHighCutSlopOut3", K::ComboBox, s, 3, 24, 58, 22);
+    ControlSpec& combo = cat.add("rzcHighCutSlopOut3", K::ComboBox, s, 1, 24, 62, 22);
     combo.tag = 5;
     combo.items = kSlopeItems;
     combo.position = 9;
