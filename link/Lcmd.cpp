@@ -3,6 +3,10 @@
 LCmd::LCmd(const BSTM& bytes, std::uint8_t mode)
 {
     if (mode != 1) {
+        if (bytes.size() > MAX_PAYLOAD) {
+            valid = false;
+            return;
+        }
         payload = bytes;
         return;
     }
@@ -55,6 +59,8 @@ BSTM LCmd::MakeFrame(std::uint8_t address, std::uint8_t code, const std::uint8_t
 
 BSTM LCmd::GetBytes(std::uint8_t mode) const
 {
+    if (!valid)
+        return {};
     switch (mode) {
     case 0:
         return payload;

@@ -22,21 +22,24 @@ public:
     LCmd(std::uint8_t address, std::uint8_t code) : address(address), code(code) {}
     // Rebuilds a command from received bytes. Mode 1 parses a frame; a frame
     // that IsValidFrame rejects leaves the command invalid (see IsValid). Any
-    // other mode copies every byte into the payload.
+    // other mode copies every byte into the payload; more than 254 bytes leave
+    // the command invalid with an empty payload.
     LCmd(const BSTM& bytes, std::uint8_t mode);
     virtual ~LCmd() = default;
 
     LCmd(const LCmd&) = default;
     LCmd& operator=(const LCmd&) = default;
 
-    // Mode 0: the payload alone; mode 1: the frame; any other mode: nothing.
+    // Mode 0: the payload alone; mode 1: the frame; any other mode, or an
+    // invalid command: nothing.
     BSTM GetBytes(std::uint8_t mode) const;
 
     std::uint8_t GetAddress() const { return address; }
     std::uint8_t GetCode() const { return code; }
     const BSTM& GetPayload() const { return payload; }
 
-    // False only for a command rebuilt from a frame that failed the checks.
+    // False for a command rebuilt from a frame that failed the checks and for
+    // one whose payload would not fit a frame; such a command sends nothing.
     bool IsValid() const { return valid; }
 
     // A received frame is accepted when it is at least 9 bytes, its length

@@ -1,0 +1,85 @@
+#include "link/UnitFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+BSTM MakePresetFile(const std::string& image)
+{
+    if (image.size() != PRESET_IMAGE_SIZE)
+        return {};
+    BSTM out(image.begin(), image.end());
+    out.push_back(0x0D);
+    out.push_back(0x0A);
+    return out;
+}
+
+std::optional<BSTM> ReadPresetFile(std::span<const std::uint8_t> content)
+{
+    if (content.size() != PRESET_FILE_SIZE)
+        return std::nullopt;
+    return BSTM(content.begin(), content.begin() + PRESET_IMAGE_SIZE);
+}
+
+QString WithFileExtension(const QString& chosenPath, const QString& ext)
+{
+    const qsizetype slash = std::max(chosenPath.lastIndexOf(QLatin1Char('/')),
+                                     chosenPath.lastIndexOf(QLatin1Char('\\')));
+    const QString folder = chosenPath.left(slash + 1);
+    QString name = chosenPath.mid(slash + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return folder + name + ext;
+}
+
+BSTM MakeUnitFile(const std::array<std::uint8_t, UNIT_FILE_INFO_SIZE>& info,
+                  const std::array<UnitFileRecord, UNIT_FILE_RECORDS>& records,
+                  const std::array<bool, UNIT_FILE_RECORDS>& inUse)
+{
+    BSTM out;
+    out.reserve(UNIT_FILE_SIZE);
+    out.insert(out.end(), UNIT_FILE_MAGIC, UNIT_FILE_MAGIC + UNIT_FILE_MAGIC_SIZE);
+    out.insert(out.end(), info.begin(), info.end());
+    for (std::size_t i = 0; i < UNIT_FILE_RECORDS; ++i) {
+        if (inUse[i])
+            out.insert(out.end(), records[i].begin(), records[i].end());
+        else
+            out.insert(out.end(), UNIT_FILE_RECORD_SIZE, UNIT_FILE_EMPTY_BYTE);
+        out.push_back(0x0D);
+        out.push_back(0x0A);
+    }
+    return out;
+}
+
+std::optional<UnitFileContent> ReadUnitFile(std::span<const std::uint8_t> content)
+{
+    if (content.size() < UNIT_FILE_MIN_SIZE)
+        return std::nullopt;
+    if (std::memcmp(content.data(), UNIT_FILE_MAGIC, UNIT_FILE_MAGIC_SIZE) != 0)
+        return std::nullopt;
+    UnitFileContent file;
+    std::copy_n(content.begin() + UNIT_FILE_MAGIC_SIZE, UNIT_FILE_INFO_SIZE, file.info.begin());
+    for (std::size_t r = 0; r < UNIT_FILE_RECORDS; ++r) {
+        const std::size_t off = UNIT_FILE_HEADER_SIZE + r * UNIT_FILE_RECORD_STRIDE;
+        std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(off), UNIT_FILE_RECORD_SIZE,
+                    file.records[r].begin());
+    }
+    return file;
+}
+
+bool IsUnitRecordToSend(const UnitFileContent& file, std::size_t r)
+{
+    if (r >= UNIT_FILE_RECORDS)
+        return false;
+    const UnitFileRecord& rec = file.records[r];
+    return rec[0] == r + 1 && rec[1] != 0xFF;
+}
+
+std::span<const std::uint8_t> UnitRecordChunk(const UnitFileRecord& record, int chunk)
+{
+    if (chunk < 0 || chunk >= UNIT_FILE_CHUNKS)
+        return {};
+    if (chunk == UNIT_FILE_CHUNKS - 1)
+        return std::span<const std::uint8_t>(record).subspan(1551, 16);
+    return std::span<const std::uint8_t>(record).subspan(1 + 50 * static_cast<std::size_t>(chunk), 50);
+}
