@@ -1,0 +1,335 @@
+// The drawing machinery shared by the curve display and the scaled-label
+// display: pages and layout, scaling, axes, grid, labels, titles, curves,
+// band handles with their read-outs, the selected-band fill and the mouse
+// gestures. Everything is drawn into off-screen images; paintEvent only
+// copies the finished screen image.
+#pragma once
+
+#include "graphs/FFTDrawCommon.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class FFTDrawBase : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHandleCount = 50;
+  static constexpr int kCurveDataPoints = 4096;
+
+  ~FFTDrawBase() override;
+
+  // --- properties --------------------------------------------------------
+  bool AutoRedraw() const { return FAutoRedraw; }
+  void SetAutoRedraw(bool v);
+  TColor AxisColor() const { return FAxisColor; }
+  void SetAxisColor(TColor v);
+  TMyAxisStyle AxisStyle() const { return FAxisStyle; }
+  void SetAxisStyle(TMyAxisStyle v);
+  TMyAxisFormat XAxisFormat() const { return FXAxisFormat; }
+  void SetXAxisFormat(TMyAxisFormat v);
+  TMyAxisFormat YAxisFormat() const { return FYAxisFormat; }
+  void SetYAxisFormat(TMyAxisFormat v);
+  bool ShowXLabel() const { return FShowXLabel; }
+  void SetShowXLabel(bool v);
+  bool ShowYLabel() const { return FShowYLabel; }
+  void SetShowYLabel(bool v);
+  bool ShowCoordinates() const { return FShowCoordinates; }
+  void SetShowCoordinates(bool v);
+  bool YAutoScale() const { return FYAutoScale; }
+  void SetYAutoScale(bool v);
+  bool XAutoScale() const { return FXAutoScale; }
+  void SetXAutoScale(bool v);
+  double YMax() const { return FYMax; }
+  void SetYMax(double v);
+  double YMin() const { return FYMin; }
+  void SetYMin(double v);
+  double XMax() const { return FXMax; }
+  void SetXMax(double v);
+  double XMin() const { return FXMin; }
+  void SetXMin(double v);
+  double MouseX() const { return FMouseX; }
+  double MouseY() const { return FMouseY; }
+  int XLabelPrecision() const { return FXLabelPrecision; }
+  void SetXLabelPrecision(int v);
+  int YLabelPrecision() const { return FYLabelPrecision; }
+  void SetYLabelPrecision(int v);
+  int XLabelDigits() const { return FXLabelDigits; }
+  void SetXLabelDigits(int v);
+  int YLabelDigits() const { return FYLabelDigits; }
+  void SetYLabelDigits(int v);
+  TStringFloatFormat XLabelFormat() const { return FXLabelFormat; }
+  void SetXLabelFormat(TStringFloatFormat v);
+  TStringFloatFormat YLabelFormat() const { return FYLabelFormat; }
+  void SetYLabelFormat(TStringFloatFormat v);
+  int PointSize() const { return FPointSize; }
+  void SetPointSize(int v);
+  bool MouseControl() const { return FMouseControl; }
+  void SetMouseControl(bool v) { FMouseControl = v; }
+  bool ShowVertGrid() const { return FShowVertGrid; }
+  void SetShowVertGrid(bool v);
+  bool ShowHorzGrid() const { return FShowHorzGrid; }
+  void SetShowHorzGrid(bool v);
+  bool ShowVertTicks() const { return FShowVertTicks; }
+  void SetShowVertTicks(bool v);
+  bool ShowHorzTicks() const { return FShowHorzTicks; }
+  void SetShowHorzTicks(bool v);
+  int VertTickLength() const { return FVertTickLength; }
+  void SetVertTickLength(int v);
+  int HorzTickLength() const { return FHorzTickLength; }
+  void SetHorzTickLength(int v);
+  int NumVertGrid() const { return FNumVertGrid; }
+  void SetNumVertGrid(int v);
+  int NumHorzGrid() const { return FNumHorzGrid; }
+  void SetNumHorzGrid(int v);
+  TColor GridColor() const { return FGridColor; }
+  void SetGridColor(TColor v);
+  bool ShowXTitle() const { return FShowXTitle; }
+  void SetShowXTitle(bool v);
+  bool ShowYTitle() const { return FShowYTitle; }
+  void SetShowYTitle(bool v);
+  bool ShowPlotTitle() const { return FShowPlotTitle; }
+  void SetShowPlotTitle(bool v);
+  QString XTitle() const { return FXTitle; }
+  void SetXTitle(const QString& v);
+  QString YTitle() const { return FYTitle; }
+  void SetYTitle(const QString& v);
+  QString PlotTitle() const { return FPlotTitle; }
+  void SetPlotTitle(const QString& v);
+  const TextFont& PlotTitleFont() const { return FPlotTitleFont; }
+  void SetPlotTitleFont(const TextFont& f);
+  const TextFont& AxisTitleFont() const { return FAxisTitleFont; }
+  void SetAxisTitleFont(const TextFont& f);
+  const TextFont& AxisLabelFont() const { return FAxisLabelFont; }
+  void SetAxisLabelFont(const TextFont& f);
+  const TextFont& MouseCoordFont() const { return FMouseCoordFont; }
+  void SetMouseCoordFont(const TextFont& f);
+  TFFTNumber FFTNuimber() const { return FFFTNuimber; }
+  void SetFFTNuimber(TFFTNumber v) { FFFTNuimber = v; }
+  TSampleRate SampleRate() const { return FSampleRate; }
+  void SetSampleRate(TSampleRate v) { FSampleRate = v; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor v) { FColor = v; }
+
+  std::function<void(QObject* sender)> OnChange;
+  int Tag = 0;
+  virtual void Change();
+
+  // --- pages, scaling, axes ----------------------------------------------
+  void Redraw();
+  void DrawPlotsAndLabels();
+  void DrawPlotsAndLabelsNoUpdate();
+  void DrawAllPlots();
+  void UpdatePaintPage(TPaintPage* page);
+  void RedrawScreen();
+  void ClearPlot();
+  void ResizePaintPage();
+  void DrawTitles();
+  void DrawAxis();
+  void DrawGrid();
+  void DrawTicks();
+  void DrawXAxisLabels();
+  void DrawYAxisLabels();
+  double ScreenX(double x) const;
+  double ScreenY(double y) const;
+  double FFTScreenX(double x) const { return ScreenX(x); }
+  double FFTScreenY(double y) const { return ScreenY(y); }
+  void CalculateLogMaxMin();
+  void CompareMaxMin();
+  void SetXYMinMax(double xMin, double xMax, double yMin, double yMax);
+  int GetPlotWidth() const;
+  int GetPlotHeight() const;
+  bool SetPlotWidth(int width);
+
+  // --- curves ------------------------------------------------------------
+  // Each returns true when the id was present and took the new points; a
+  // curve without points (two for the spread form) is refused with false.
+  bool FFTDraw(const double* x, const double* y, int n, int id, TColor color, TMyPlotStyle style);
+  bool FFTDraw(const double* y, int n, int id, TColor color, TMyPlotStyle style);
+  bool FFTDraw(const double* y, int n, double xMin, double xMax, int id, TColor color,
+               TMyPlotStyle style);
+  bool RemovePlot(int id);
+  bool SetPlotColor(TColor color, int id);
+  bool SetPlotStyle(TMyPlotStyle style, int id);
+  bool GetPlotStyle(TMyPlotStyle& style, int id) const;
+  bool GetPlotColor(TColor& color, int id) const;
+  bool GetPlotNumPoints(int& n, int id) const;
+  bool GetPlotX(double* out, int id) const;
+  bool GetPlotY(double* out, int id) const;
+  void FindXMaxMin();
+  void FindYMaxMin();
+  const TPlotList& PlotList() const { return *FPlotList; }
+
+  // --- band handles, read-outs and overlays --------------------------------
+  void DrawBlock(double y, double x, TColor colour, int index, bool hidden, int shape);
+  void SetBlockPosition(double sx, double sy, int index);
+  void SetBlockParameter(int index, double frequency, double gain, double q, int type);
+  QPoint GetBlockPos(int index) const;
+  void SetParameterDisplay(bool on) { FParameterDisplay = on; }
+  bool ParameterDisplay() const { return FParameterDisplay; }
+  void DrawParam(int type, double gain, double x, float frequency, double q, TColor colour);
+  void ShowParam(int type, double gain, double x, float frequency, double q, TColor colour);
+  void DrawLine(double x, TColor colour, bool square);
+  void DrawTextA(int x, int y, int size, TColor colour, const char* fontName, const char* text);
+  void DrawCurveFill(int type, const double* data, int count);
+  void SetCurveDisplay(bool on) { FCurveDisplay = on; }
+  bool CurveDisplay() const { return FCurveDisplay; }
+  void UpdateCurvePage();
+  void SetLineSize(int size);
+  int LineSize() const { return FLineSize; }
+  int LineScreenX() const { return FLineScreenX; }
+
+  // --- mouse gestures ------------------------------------------------------
+  virtual void MouseDown1(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove1(TShiftState shift, int x, int y);
+  virtual void MouseUp1(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void DblClick1();
+  double PlotX(double sx) const;
+  double PlotY(double sy) const;
+  void DrawMouseCoord();
+  bool Panning() const { return FPanning; }
+  bool Zooming() const { return FZooming; }
+  bool Boxing() const { return FBoxing; }
+  std::optional<QRect> BoxRect() const { return FBoxRect; }
+
+  // --- pages, for the owner's checks --------------------------------------
+  const TPaintPage& PlotPage() const { return FPlotPage; }
+  const TPaintPage& XLabelPage() const { return FXLabelPage; }
+  const TPaintPage& YLabelPage() const { return FYLabelPage; }
+  const TPaintPage& XTitlePage() const { return FXTitlePage; }
+  const TPaintPage& YTitlePage() const { return FYTitlePage; }
+  const TPaintPage& PlotTitlePage() const { return FPlotTitlePage; }
+  const TPaintPage& MarginPage() const { return FMarginPage; }
+  const TPaintPage& MouseCoordPage() const { return FMouseCoordPage; }
+  // The picture the control shows.
+  const QImage& ScreenImage() const { return FScreen; }
+
+  // One text written on a page: kept for the owner's checks of what a
+  // drawing step wrote and where (top-left corner in page pixels).
+  struct WrittenText {
+    QString text;
+    QPoint topLeft;
+  };
+  const std::vector<WrittenText>& YLabelTexts() const { return FYLabelTexts; }
+  const std::vector<WrittenText>& XLabelTexts() const { return FXLabelTexts; }
+  // Texts of the last overlay pass, in plot-page pixels.
+  const std::vector<WrittenText>& OverlayTexts() const { return FOverlayTexts; }
+
+ protected:
+  explicit FFTDrawBase(QWidget* parent);
+  // Construction values of every property; not run by the copying constructors.
+  void SetProperties();
+  void AssignPlotFrom(const FFTDrawBase& other);
+  void AssignPlotPropertiesFrom(const FFTDrawBase& other);
+  void AssignPlotDataFrom(const FFTDrawBase& other);
+  void AppendPlotDataFrom(const FFTDrawBase& other);
+  virtual void CopyOwnProperties(const FFTDrawBase& other) {}
+
+  // Hooks of the scaled-label display.
+  virtual double LevelLabelScale() const { return 1.0; }
+  virtual QString LevelLabelUnit() const { return QStringLiteral("dB"); }
+  enum class ParamLine { Q, Frequency, Gain };
+  struct ParamRow {
+    ParamLine line;
+    int dy;
+  };
+  // Lines of a band read-out relative to the handle; `repaint` is true for
+  // the selected band's read-out painted at each screen update.
+  virtual std::vector<ParamRow> ParamRows(int type, double gain, bool repaint) const;
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool ControlVisible() const;
+  void LayoutPages(bool nested);
+  void Present(const TPaintPage& page);
+  void PaintOverlays(QPainter& p);
+  void BlockPaint(QPainter& p);
+  void LinePaint(QPainter& p, bool dashed);
+  void TextPaint(QPainter& p);
+  void CuveDisplayPaint(QPainter& p);
+  void PaintHandle(QPainter& p, int i, int penWidth);
+  void PaintParam(QPainter& p, int type, double gain, double x, float frequency, double q,
+                  TColor colour, bool repaint);
+  void PaintFill(QPainter& p, const double* data, int count, bool strokeWholePath);
+  void DrawOnePlot(QPainter& p, const TPlotListMember& m);
+  void DrawBoxOutline();
+  void WriteText(QPainter& p, int x, int y, const QString& text,
+                 std::vector<WrittenText>* record = nullptr);
+  std::vector<double> HorzGridPositions() const;
+  std::vector<std::pair<double, bool>> VertGridPositions() const;  // x, decade line
+  double FrequencyAxisIndex(double log10Hz) const;
+  void AfterRangeWrite();
+  void AfterLabelFormatWrite(bool xAxis);
+  void EnsureScreenSize();
+
+  int FLineSize = 0;
+  std::unique_ptr<TPlotList> FPlotList;
+  int FLastWidth = 0, FLastHeight = 0;
+
+  bool FAutoRedraw = false;
+  TColor FAxisColor = 0;
+  TMyAxisStyle FAxisStyle = Box;
+  TMyAxisFormat FXAxisFormat = Linear, FYAxisFormat = Linear;
+  bool FShowXLabel = false, FShowYLabel = false, FShowCoordinates = false;
+  bool FYAutoScale = false, FXAutoScale = false, FMouseControl = false;
+  int FPointSize = 0;
+  double FYMax = 0, FYMin = 0, FXMax = 0, FXMin = 0;
+  double FMouseX = 0, FMouseY = 0;
+  int FXLabelPrecision = 0, FYLabelPrecision = 0, FXLabelDigits = 0, FYLabelDigits = 0;
+  TStringFloatFormat FYLabelFormat = sffGeneral, FXLabelFormat = sffGeneral;
+  bool FShowVertGrid = false, FShowHorzGrid = false;
+  int FNumVertGrid = 0, FNumHorzGrid = 0;
+  bool FShowVertTicks = false, FShowHorzTicks = false;
+  int FVertTickLength = 0, FHorzTickLength = 0;
+  TColor FGridColor = 0;
+  bool FShowXTitle = false, FShowYTitle = false, FShowPlotTitle = false;
+  QString FXTitle, FYTitle, FPlotTitle;
+  TextFont FPlotTitleFont, FAxisTitleFont, FAxisLabelFont, FMouseCoordFont;
+
+  double FLogXMin = 0, FLogXMax = 0, FLogYMin = 0, FLogYMax = 0;
+
+  int FLastMouseX = 0, FLastMouseY = 0, FBoxStartX = 0, FBoxStartY = 0;
+  bool FPanning = false, FZooming = false, FBoxing = false;
+
+  TPaintPage FXLabelPage, FYLabelPage, FXTitlePage, FYTitlePage, FMarginPage, FPlotTitlePage,
+      FMouseCoordPage;
+  std::optional<QRect> FBoxRect;
+
+  std::array<double, kHandleCount> FBlockX{}, FBlockY{}, FBlockFreq{}, FBlockGain{}, FBlockQ{},
+      FBlockType{};
+  std::array<TColor, kHandleCount> FBlockColor{};
+  std::array<QPoint, kHandleCount> FBlockPos{};
+  bool FCurveDisplay = false;
+  int FParamType = 0;
+  double FParamGain = 0, FParamX = 0;
+  float FParamFreq = 0;
+  double FParamQ = 0;
+  TColor FParamColor = 0;
+  std::vector<double> FCurveData = std::vector<double>(kCurveDataPoints, 0.0);
+  bool FParameterDisplay = false;
+  double FLineX = 0;
+  int FLineScreenX = 0;
+  TColor FLineColor = 0;
+  bool FLineSquare = false, FLineVisible = false;
+  int FTextX = 0, FTextY = 0, FTextSize = 0;
+  QString FTextFontName;
+  TColor FTextColor = 0;
+  QString FText;
+
+  TFFTNumber FFFTNuimber = n256;
+  TSampleRate FSampleRate = n48000;
+  TPaintPage FPlotPage;
+  std::array<double, kHandleCount> FBlockScreenX{}, FBlockScreenY{};
+  std::array<bool, kHandleCount> FBlockHidden{};
+  std::array<int, kHandleCount> FBlockShape{};
+
+  TColor FColor = 0;
+  QImage FScreen;  // what paintEvent copies to the widget
+  bool FInPaint = false;
+  std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
+};

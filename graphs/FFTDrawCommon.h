@@ -1,0 +1,117 @@
+// Types shared by the two curve display classes: enumerations, colour and
+// number formatting helpers, the off-screen paint page and the curve list.
+#pragma once
+
+#include "graphs/BgrColor.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using TColor = BgrColor;  // 0x00BBGGRR; top byte 0xFF names a system colour
+
+enum TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
+enum TMyAxisFormat { Linear, Log };
+enum TFFTNumber { n256, n512, n1024, n2048, n4096 };
+enum TSampleRate { n48000, n96000, n192000 };
+using TMyPlotStyle = int;  // 0 line, 1 filled square, 2 hollow square, 3 and 4 line plus square
+enum TStringFloatFormat { sffGeneral, sffExponent, sffFixed, sffNumber, sffCurrency };
+
+// Keys and buttons held during a mouse gesture.
+enum TShiftFlag : unsigned {
+  ssShift = 1u << 0,
+  ssAlt = 1u << 1,
+  ssCtrl = 1u << 2,
+  ssLeft = 1u << 3,
+  ssRight = 1u << 4,
+  ssMiddle = 1u << 5,
+  ssDouble = 1u << 6,
+};
+using TShiftState = unsigned;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// A colour value as QColor; system colours (top byte 0xFF) as a default
+// desktop shows them, every other value through the shared conversion.
+QColor ColorFromTColor(TColor c);
+
+// Text of a number in one of the float formats. precision is the number of
+// significant digits, digits the minimum exponent digits (general and
+// exponent forms) or the decimals (fixed and number forms). Always "." as the
+// decimal point.
+QString FormatFloat(double v, TStringFloatFormat format, int precision, int digits);
+
+// Converts a pixel position computed in floating point to an integer by
+// truncation toward zero; positions far outside any page are pinned so that
+// the conversion is always defined.
+int TruncPixel(double v);
+
+// A font with its colour, as the display's font properties hold it.
+struct TextFont {
+  QFont font;
+  TColor color = 0;
+};
+
+// The sans font used for every display text unless the owner sets another.
+QFont DefaultDisplayFont();
+
+// Font size in points turned into pixels at the 96 dots per inch of the pages.
+int PointsToPixels(int points);
+
+// One off-screen region of a display.
+class TPaintPage {
+ public:
+  void SetBounds(int left, int top, int right, int bottom);
+  void Clear(TColor colour);
+  void SetFont(const TextFont& font) { font_ = font; }
+  const TextFont& Font() const { return font_; }
+
+  QImage& Bitmap() { return bitmap_; }
+  const QImage& Bitmap() const { return bitmap_; }
+  QRect ScreenRect() const { return screenRect_; }  // on the control
+  int Width() const { return bitmap_.width(); }
+  int Height() const { return bitmap_.height(); }
+  bool IsEmpty() const { return bitmap_.isNull() || bitmap_.width() <= 0 || bitmap_.height() <= 0; }
+
+ private:
+  QImage bitmap_;
+  QRect screenRect_;
+  TextFont font_;
+};
+
+struct TPlotListMember {
+  std::vector<double> x;
+  std::vector<double> y;
+  TColor color = 0;
+  TMyPlotStyle style = 0;
+  int id = 0;
+  int NumPoints() const { return static_cast<int>(y.size()); }
+};
+
+// Curves by id; the front is the newest curve.
+class TPlotList {
+ public:
+  TPlotList() = default;
+  TPlotList(const TPlotList& other);  // same curves in the reverse order
+  TPlotList& operator=(const TPlotList&) = delete;
+
+  // True when the id was present and got the new points (colour and style kept).
+  bool AddPlot(const double* x, const double* y, int numPoints, int id, TColor color,
+               TMyPlotStyle style);
+  TPlotListMember* Find(int id);
+  const TPlotListMember* Find(int id) const;
+  bool Remove(int id);
+  void Clear() { members_.clear(); }
+  void Append(const TPlotList& other);
+
+  int Count() const { return static_cast<int>(members_.size()); }
+  const std::vector<std::unique_ptr<TPlotListMember>>& Members() const { return members_; }
+
+ private:
+  std::vector<std::unique_ptr<TPlotListMember>> members_;  // index 0 is the front
+};

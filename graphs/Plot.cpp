@@ -1,0 +1,275 @@
+#include "graphs/Plot.h"
+
+#include "graphs/LMyFFTDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const double kLog48000 = std::log10(48000.0);
+
+// cos and sin of one and two times the angle of every curve point; the same
+// for every block, so they are computed once.
+struct PointAngles {
+  std::array<double, kCurvePoints> c1, s1, c2, s2;
+  PointAngles() {
+    for (int k = 0; k < kCurvePoints; ++k) {
+      const double w = std::numbers::pi * CurveIndexToFrequency(k) / 48000.0;
+      c1[k] = std::cos(w);
+      s1[k] = std::sin(-w);
+      c2[k] = std::cos(2.0 * w);
+      s2[k] = std::sin(-2.0 * w);
+    }
+  }
+};
+
+const PointAngles& Angles() {
+  static const PointAngles angles;
+  return angles;
+}
+
+// Frequencies stay inside the curve's span and below the Nyquist frequency,
+// where the design's tangent is finite; Q values stay positive.
+constexpr double kMinFrequency = 1.0;
+constexpr double kMaxFrequency = 47950.0;
+constexpr double kMinQ = 0.01;
+constexpr double kMaxQ = 1000.0;
+
+constexpr std::array<TColor, 14> kBandCycle = {
+    0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00, 0xFF0000, 0xF0CAA6,
+    0x800080, 0x808000, 0x000080, 0xF0FBFF, 0x008080, 0x808080, 0x800000,
+};
+constexpr TColor kSkyBlue = 0xF0CAA6;
+constexpr int kTotalColorCount = 11;
+constexpr TColor kSelectedReadoutColor = 0x00FFFF;
+
+}  // namespace
+
+double CurveIndexToFrequency(double k) {
+  return std::pow(10.0, k * kLog48000 / kCurvePoints);
+}
+
+double FrequencyToCurveIndex(double hz) {
+  return kCurvePoints * std::log10(hz) / kLog48000;
+}
+
+void PlotBlock::StoreDesignValues(double g, double f, double qValue, int t) {
+  gain = std::isfinite(g) ? g : 0.0;
+  frequency = std::isfinite(f) ? std::clamp(f, kMinFrequency, kMaxFrequency) : 1000.0;
+  q = std::isfinite(qValue) ? std::clamp(qValue, kMinQ, kMaxQ) : 0.4;
+  type = t;
+}
+
+void PlotBlock::Set(double g, double f, double qValue, int t) {
+  StoreDesignValues(g, f, qValue, t);
+  ComputeResponse();
+}
+
+void PlotBlock::SetCut(double g, double f, double qValue, int t, float s1, float s2) {
+  StoreDesignValues(g, f, qValue, t);
+  sectionS1 = s1;
+  sectionS2 = s2;
+  ComputeResponse();
+}
+
+bool PlotBlock::DesignFilter(Coefficients& c) const {
+  c = Coefficients{};
+  const double K = std::tan(std::numbers::pi * frequency / kCurveSampleRate);
+  const double K2 = K * K;
+  const double Q = q;
+  const double A = (gain >= 0) ? std::pow(10.0, 0.05 * gain) : std::pow(10.0, -0.05 * gain);
+  const double sA = std::sqrt(A);
+  const double S1 = sectionS1;
+  const double S2 = sectionS2;
+  auto setRow = [&c](double d, double b0, double b1, double b2, double a1, double a2) {
+    c.b0 = b0 / d;
+    c.b1 = b1 / d;
+    c.b2 = b2 / d;
+    c.a0 = 1.0;
+    c.a1 = a1 / d;
+    c.a2 = a2 / d;
+  };
+  // A cut section whose parameters were never set would divide by zero or
+  // resonate without bound: it stays flat.
+  const bool s1Unset = !(std::isfinite(S1) && S1 != 0.0);
+  const bool s2Unset = !(std::isfinite(S2) && S2 != 0.0);
+
+  switch (type) {
+    case 1:
+      if (gain >= 0) {
+        setRow(1 + K / Q + K2, 1 + A * K / Q + K2, 2 * (K2 - 1), 1 - A * K / Q + K2, 2 * (K2 - 1),
+               1 - K / Q + K2);
+      } else {
+        setRow(1 + A * K / Q + K2, 1 + K / Q + K2, 2 * (K2 - 1), 1 - K / Q + K2, 2 * (K2 - 1),
+               1 - A * K / Q + K2);
+      }
+      return true;
+    case 2:
+      if (gain >= 0) {
+        setRow(1 + K / Q + K2, 1 + sA * K / Q + A * K2, 2 * (A * K2 - 1), 1 - sA * K / Q + A * K2,
+               2 * (K2 - 1), 1 - K / Q + K2);
+      } else {
+        setRow(1 + sA * K / Q + A * K2, 1 + K / Q + K2, 2 * (K2 - 1), 1 - K / Q + K2,
+               2 * (A * K2 - 1), 1 - sA * K / Q + A * K2);
+      }
+      return true;
+    case 3:
+      if (gain >= 0) {
+        setRow(1 + K / Q + K2, A + sA * K / Q + K2, 2 * (K2 - A), A - sA * K / Q + K2, 2 * (K2 - 1),
+               1 - K / Q + K2);
+      } else {
+        // The numerator is normalised by d, the denominator by d' = d / A.
+        const double d = A + sA * K / Q + K2;
+        const double isA = std::sqrt(1.0 / A);
+        const double dp = 1 + isA * K / Q + K2 / A;
+        c.b0 = (1 + K / Q + K2) / d;
+        c.b1 = 2 * (K2 - 1) / d;
+        c.b2 = (1 - K / Q + K2) / d;
+        c.a0 = 1.0;
+        c.a1 = 2 * (K2 / A - 1) / dp;
+        c.a2 = (1 - isA * K / Q + K2 / A) / dp;
+      }
+      return true;
+    case 4:
+      setRow(1 + K / Q + K2, 1, -2, 1, 2 * (K2 - 1), 1 - K / Q + K2);
+      return true;
+    case 5:
+      setRow(1 + K / Q + K2, K2, 2 * K2, K2, 2 * (K2 - 1), 1 - K / Q + K2);
+      return true;
+    case 6:
+      setRow(Q + K + Q * K2, 2 * K, 0, -2 * K, 2 * Q * (K2 - 1), Q - K + Q * K2);
+      return true;
+    case 7: {
+      const double d = 1 + K;
+      c.b0 = (1 - K) / d;
+      c.b1 = -1;
+      c.b2 = 0;
+      c.a1 = -(1 - K) / d;
+      c.a2 = 0;
+      return true;
+    }
+    case 8:
+      setRow(1 + K, K, K, 0, K - 1, 0);
+      return true;
+    case 9:
+      setRow(1 + K, -1, 1, 0, K - 1, 0);
+      return true;
+    case 10:
+      return true;
+    case 11:
+      if (s1Unset) return false;
+      setRow(1 + K / S1, K / S1, K / S1, 0, K / S1 - 1, 0);
+      return true;
+    case 12:
+      if (s1Unset) return false;
+      setRow(1 + S1 * K + K2, K2, 2 * K2, K2, 2 * (K2 - 1), 1 - S1 * K + K2);
+      return true;
+    case 13:
+      if (s1Unset || s2Unset) return false;
+      setRow(1 + (S1 / S2) * K + K2 / S2, K2 / S2, 2 * K2 / S2, K2 / S2, 2 * (K2 / S2 - 1),
+             1 - (S1 / S2) * K + K2 / S2);
+      return true;
+    case 14:
+      if (s1Unset) return false;
+      setRow(1 + S1 * K, 1, -1, 0, S1 * K - 1, 0);
+      return true;
+    case 15:
+      if (s1Unset) return false;
+      setRow(1 + S1 * K + K2, 1, -2, 1, 2 * (K2 - 1), 1 - S1 * K + K2);
+      return true;
+    case 16:
+      if (s1Unset || s2Unset) return false;
+      setRow(1 + S1 * K + S2 * K2, 1, -2, 1, 2 * (S2 * K2 - 1), 1 - S1 * K + S2 * K2);
+      return true;
+    case 17:
+      setRow(1 + K / Q + K2, 1 - K / Q + K2, 2 * K2 - 2, 1 + K / Q + K2, 2 * K2 - 2, 1 - K / Q + K2);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PlotBlock::ComputeResponse() {
+  Coefficients c;
+  DesignFilter(c);
+  const PointAngles& t = Angles();
+  for (int k = 0; k < kCurvePoints; ++k) {
+    const double nr = c.b0 + c.b1 * t.c1[k] + c.b2 * t.c2[k];
+    const double ni = c.b1 * t.s1[k] + c.b2 * t.s2[k];
+    const double dr = c.a0 + c.a1 * t.c1[k] + c.a2 * t.c2[k];
+    const double di = c.a1 * t.s1[k] + c.a2 * t.s2[k];
+    // 20 log10(|Num| / |Den|), taken on the squared magnitudes.
+    response[k] = 10.0 * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
+  }
+}
+
+Plot::Plot(LMyFFTDraw* d) : display(d) {
+  for (auto& b : blocks) {
+    b = std::make_unique<PlotBlock>();
+    b->Set(0.0, 1000.0, 0.4, 3);
+  }
+}
+
+PlotBlock* Plot::Block(int index) {
+  if (index < 0 || index >= kBlockCount) return nullptr;
+  return blocks[static_cast<std::size_t>(index)].get();
+}
+
+TColor Plot::BandColor(int index) {
+  if (index < 0 || index >= kBlockCount) return kSkyBlue;
+  if (index >= 42) return kSkyBlue;
+  return kBandCycle[static_cast<std::size_t>(index % 14)];
+}
+
+TColor Plot::TotalColor(int colourIndex) {
+  (void)kTotalColorCount;  // every entry of the table is the same sky blue
+  return kSkyBlue;
+}
+
+void Plot::DrawBlock(int index, float y, int shape) {
+  PlotBlock* b = Block(index);
+  if (!b || !display) return;
+  const double x = FrequencyToCurveIndex(b->frequency);
+  display->DrawBlock(y, x, BandColor(index), index, false, shape);
+  display->SetBlockParameter(index, b->frequency, b->gain, b->q, b->type);
+}
+
+void Plot::SumTotal() {
+  auto& total = blocks[kTotalBlock]->response;
+  total.fill(0.0);
+  for (int i = 0; i < kSummedBlocks; ++i) {
+    const auto& r = blocks[static_cast<std::size_t>(i)]->response;
+    for (int k = 0; k < kCurvePoints; ++k) total[k] += r[k];
+  }
+}
+
+void Plot::DrawTotal(int colourIndex) {
+  SumTotal();
+  if (!display) return;
+  display->FFTDraw(blocks[kTotalBlock]->response.data(), kCurvePoints, kTotalBlock,
+                   TotalColor(colourIndex), 0);
+}
+
+void Plot::DrawBlockCurve(int index, TColor colour) {
+  PlotBlock* b = Block(index);
+  if (!b || !display) return;
+  display->FFTDraw(b->response.data(), kCurvePoints, index, colour, 0);
+}
+
+void Plot::ShowBlock(int bandType, int index, float gain, float q, bool show) {
+  if (!display) return;
+  if (index < 0) index = 0;
+  PlotBlock* b = Block(index);
+  if (!b) return;
+  if (show) {
+    const double x = FrequencyToCurveIndex(b->frequency);
+    display->DrawParam(bandType, gain, x, static_cast<float>(b->frequency), q,
+                       kSelectedReadoutColor);
+    display->DrawCurveFill(bandType, b->response.data(), kCurvePoints);
+    display->SetCurveDisplay(true);
+  } else {
+    display->SetCurveDisplay(false);
+  }
+}

@@ -1,0 +1,73 @@
+// Magnitude responses of second- and first-order filter sections on the
+// 4096-point logarithmic curve index axis, and their drawing on a curve display.
+#pragma once
+
+#include "graphs/FFTDrawCommon.h"
+
+#include <array>
+#include <memory>
+
+class LMyFFTDraw;
+
+constexpr int kCurvePoints = 4096;
+constexpr double kCurveSampleRate = 96000.0;
+
+// Frequency in Hz of curve point k, and the curve index of a frequency.
+double CurveIndexToFrequency(double k);
+double FrequencyToCurveIndex(double hz);
+
+class PlotBlock {
+ public:
+  struct Coefficients {
+    double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
+  };
+
+  void Set(double gain, double frequency, double q, int type);
+  void SetCut(double gain, double frequency, double q, int type, float sectionS1, float sectionS2);
+  void ComputeResponse();
+  // Coefficients of the block's kind; false (and a flat section) for a kind
+  // it does not know or a cut section whose parameters are still unset.
+  bool DesignFilter(Coefficients& c) const;
+
+  float sectionS1 = 0.0f;
+  float sectionS2 = 0.0f;
+  int type = 0;
+  double frequency = 0.0;
+  double gain = 0.0;
+  double q = 0.0;
+  std::array<double, kCurvePoints> response{};
+
+ private:
+  void StoreDesignValues(double g, double f, double qValue, int t);
+};
+
+class Plot {
+ public:
+  static constexpr int kBlockCount = 49;
+  static constexpr int kTotalBlock = 34;
+  static constexpr int kSummedBlocks = 34;  // blocks 0..33 make the total
+
+  explicit Plot(LMyFFTDraw* display);
+  Plot(const Plot&) = delete;
+  Plot& operator=(const Plot&) = delete;
+
+  // Block by index, or nullptr outside 0..48.
+  PlotBlock* Block(int index);
+
+  void DrawBlock(int index, float y, int shape);
+  void DrawTotal(int colourIndex);
+  void DrawBlockCurve(int index, TColor colour);
+  void ShowBlock(int bandType, int index, float gain, float q, bool show);
+
+  // Sums blocks 0..33 into block 34 without drawing.
+  void SumTotal();
+
+  LMyFFTDraw* Display() const { return display; }
+
+  static TColor BandColor(int index);
+  static TColor TotalColor(int colourIndex);
+
+  int blockCount = kBlockCount;
+  LMyFFTDraw* display;
+  std::array<std::unique_ptr<PlotBlock>, kBlockCount> blocks;
+};
