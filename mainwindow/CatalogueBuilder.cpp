@@ -1,6 +1,8 @@
 #include "mainwindow/CatalogueBuilder.h"
 
-#include "mainwindow/GraphPlaceholder.h"
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/LProgressBar.h"
+#include "graphs/MyPEQGain.h"
 #include "platform/Controls.h"
 
 #include <QAction>
@@ -107,11 +109,44 @@ QWidget* Create(const ControlSpec& s, QWidget* parent)
     }
     case ControlKind::Image:
         return new ImageBox(parent);
-    case ControlKind::CurveDisplay:
-    case ControlKind::LevelMeter:
+    case ControlKind::CurveDisplay: {
+        auto* w = new LMyFFTDraw(parent);
+        w->SetColor(0x000000);
+        w->SetAxisColor(0x008C00);
+        w->SetGridColor(0x004800);
+        w->SetNumVertGrid(10);
+        w->SetNumHorzGrid(11);
+        w->SetYAutoScale(false);
+        w->SetXAutoScale(false);
+        w->SetYMin(-18);
+        w->SetYMax(18);
+        w->SetXMin(s.min);
+        w->SetXMax(s.max);
+        if (s.name.startsWith(QLatin1String("fftGain")))
+            w->SetXLabelDigits(10);
+        w->SetShowXTitle(false);
+        w->SetShowYTitle(false);
+        w->SetShowPlotTitle(false);
+        w->SetFFTNuimber(n4096);
+        w->SetSampleRate(n96000);
+        w->Tag = s.tag;
+        return w;
+    }
+    case ControlKind::LevelMeter: {
+        auto* w = new LProgressBar(parent);
+        w->SetMax(s.max);
+        w->SetThirdNum(7);
+        return w;
+    }
     case ControlKind::BandEditor: {
-        auto* w = new GraphPlaceholder(s.kind == ControlKind::BandEditor ? QColor(210, 214, 220) : Qt::black, parent);
-        w->SetTag(s.tag);
+        auto* w = new TMyPEQGain(parent);
+        // The row count before the colours, whose setters lay the rows out.
+        w->SetUpdownVisable(false);
+        w->SetChannelNumber(s.position);
+        w->SetLabelColor(0x000000);
+        w->SetEditBackColor(0xFFFFFF);
+        w->SetBypassBackColor(0xC0C0C0);
+        w->Tag = s.tag;
         return w;
     }
     }
@@ -119,6 +154,15 @@ QWidget* Create(const ControlSpec& s, QWidget* parent)
 }
 
 }  // namespace
+
+int ControlTag(const QObject* object)
+{
+    if (auto* d = qobject_cast<const FFTDrawBase*>(object))
+        return d->Tag;
+    if (auto* e = qobject_cast<const PeqEditorBase*>(object))
+        return e->Tag;
+    return TagOf(object);
+}
 
 void BuildControls(QWidget* canvas, const std::vector<ControlSpec>& rows, NameIndex& index)
 {

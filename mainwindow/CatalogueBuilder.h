@@ -9,6 +9,10 @@
 class QMenuBar;
 class QWidget;
 
+// Tag of any control of the window (our controls, curve displays, band
+// editors); 0 for others.
+int ControlTag(const QObject* object);
+
 // Creates every row in order (later rows lie in front of earlier siblings);
 // a row's parent is found by name in the index, the canvas when empty.
 void BuildControls(QWidget* canvas, const std::vector<ControlSpec>& rows, NameIndex& index);

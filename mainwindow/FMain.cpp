@@ -1,6 +1,11 @@
 #include "mainwindow/FMain.h"
 
 #include "dialogs/FExit.h"
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/MyPEQGain.h"
+#include "graphs/Plot.h"
+#include "link/Lunitcontrol.h"
+#include "mainwindow/ApplyLanguage.h"
 #include "mainwindow/CatalogueBuilder.h"
 #include "mainwindow/MainCatalogue.h"
 #include "platform/Controls.h"
@@ -18,6 +23,14 @@ namespace {
 const QString kTitle = QStringLiteral("DSP Quavertone Editor");
 const QColor kCaptionWhite(0xFF, 0xFF, 0xFF);
 const QColor kCaptionLime(0x00, 0xFF, 0x00);
+// Curve displays in the order of the response-curve objects.
+const char* const kPlotDisplays[12] = {"fftDrawInA",  "fftDrawInB",  "fftDrawInC", "fftDrawOut1",
+                                       "fftDrawOut2", "fftDrawOut3", "fftDrawOut4", "fftDrawOut5",
+                                       "fftDrawOut6", "fftGainInA",  "fftGainInC",  "fftGainOut5"};
+constexpr int kGainViewMic = 9;
+constexpr int kGainViewMusic = 10;
+constexpr int kGainViewEffect = 11;
+constexpr TColor kSkyBlue = 0xF0CAA6;
 // Canvas size at the design size: rzgMain's bottom and right edges.
 constexpr int kCanvasWidth = 1115;
 constexpr int kCanvasHeight = 40 + 629;
@@ -54,8 +67,31 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
 
 TfmMain::~TfmMain()
 {
+    if (GetMainServices() == this)
+        SetMainServices(nullptr);
     if (fmMain == this)
         fmMain = nullptr;
+}
+
+void TfmMain::SendCommand(const LCmd&, std::uint8_t, std::uint8_t)
+{
+    // Hook: the pending slot and the link objects belong to the link work;
+    // with no link object a command is dropped.
+}
+
+void TfmMain::SendNow(const LCmd&, std::uint8_t, std::uint8_t)
+{
+    // Hook: as SendCommand, no link object yet, so the command is dropped.
+}
+
+void TfmMain::SetRecallPresetName(int, const QString&)
+{
+    // Hook: the recall dialog's list arrives with that dialog.
+}
+
+void TfmMain::SetStorePresetName(int, const QString&)
+{
+    // Hook: the store dialog's list arrives with that dialog.
 }
 
 QTimer* TfmMain::Timer(const QString& name) const { return names_.Get<QTimer>(name); }
@@ -93,6 +129,13 @@ void TfmMain::bindHandlers()
             connect(b, &QAbstractButton::clicked, this, [this, b] { rzbMenuInAClick(b); });
     if (QTimer* t = Timer(QStringLiteral("tmStartConnect")))
         connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+    for (const char* name : {"ChineseSimplified", "ChineseTraditional", "English"})
+        if (auto* a = Find<QAction>(name))
+            connect(a, &QAction::triggered, this, [this, a] {
+                // The check mark is the handler's to move: undo Qt's own toggle.
+                a->setChecked(!a->isChecked());
+                ChineseSimplifiedClick(a);
+            });
     if (auto* exit = Find<QAction>(QStringLiteral("Exit")))
         connect(exit, &QAction::triggered, this, [] {
             if (fmExit)
@@ -123,10 +166,16 @@ void TfmMain::FormCreate()
         preset->move(preset->x(), 562);
     // Setting the size runs the resize handler at once, as it does later.
     FormResize();
-    // 6. and 7. Hook: the twelve response-curve objects and the parameter
-    //    model are created here once their classes are in the build.
+    // 6.
+    for (int i = 0; i < 12; ++i)
+        if (auto* display = Find<LMyFFTDraw>(kPlotDisplays[i]))
+            plots[std::size_t(i)] = std::make_unique<Plot>(display);
+    // 7.
+    unitControl = std::make_unique<LUnitControl>();
+    SetMainServices(this);
     // 8.
-    language = QStringLiteral("ChineseGB");
+    texts.setLanguage(LanguageTexts::kChineseGB);
+    language = texts.language();
     if (auto* a = Find<QAction>(QStringLiteral("ChineseSimplified")))
         a->setChecked(true);
     if (auto* a = Find<QAction>(QStringLiteral("ChineseTraditional")))
@@ -161,8 +210,23 @@ void TfmMain::tmStartConnectTimer()
 
 void TfmMain::refreshGainViews()
 {
-    // Hook: copies the summed curves of the source displays into the gain
-    // views and redraws them, once the curve objects are in the build.
+    // Block 0 of each gain view takes its source display's summed curve.
+    const struct {
+        int view;
+        int source;
+    } copies[3] = {{kGainViewMusic, 2}, {kGainViewMic, gainViewMicB ? 1 : 0}, {kGainViewEffect, gainViewReverb ? 8 : 7}};
+    for (const auto& c : copies) {
+        Plot* view = PlotOf(c.view);
+        Plot* source = PlotOf(c.source);
+        if (!view || !source)
+            return;
+        view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
+    }
+    PlotOf(kGainViewMic)->DrawTotal(0);
+    PlotOf(kGainViewMusic)->DrawTotal(0);
+    PlotOf(kGainViewEffect)->DrawBlockCurve(0, kSkyBlue);
+    for (int v : {kGainViewMic, kGainViewMusic, kGainViewEffect})
+        PlotOf(v)->Display()->UpdateCurvePage();
 }
 
 void TfmMain::grantExtraResend()
@@ -182,7 +246,39 @@ void TfmMain::FormShow() { ApplyLanguage(); }
 
 void TfmMain::ApplyLanguage()
 {
-    // Hook: the language texts are applied here once they are in the build.
+    LanguageCaptionState state;
+    // Hook: identification, work status and microphone mode come from the
+    // link and the model's fill; until then they keep their start values.
+    auto down = [this](const char* name) {
+        auto* b = Find<BitmapButton>(name);
+        return b && b->IsDown();
+    };
+    if (unitControl)
+        state.micAWord = unitControl->GetMicA();
+    state.micABLit = down("vrbMicAB");
+    state.invInADown = down("rzbInvInA");
+    state.invInBDown = down("rzbInvInB");
+    state.gateInADown = down("rzbGateInA");
+    state.gateInBDown = down("rzbGateInB");
+    state.gateInCDown = down("rzbGateInC");
+    for (int k = 0; k < 4; ++k)
+        state.phaseOutDown[k] = down(QStringLiteral("rzbPhaseOut%1").arg(k + 1).toLatin1().constData());
+    state.echoStereoDown = down("rzbEchoStereo");
+    ApplyLanguageTexts(this, texts, state, [](QObject* editor, const QStringList& types, const QString& bypass) {
+        auto* peq = qobject_cast<TMyPEQGain*>(editor);
+        if (!peq)
+            return;
+        for (int i = 0; i < types.size() && i < 5; ++i)
+            peq->SetEqTypeString(types[i], i);
+        peq->SetBypassString(bypass);
+        peq->ChangeLanguage();
+    });
+}
+
+void TfmMain::ChineseSimplifiedClick(QAction* sender)
+{
+    SelectLanguageByTag(this, texts, sender->data().toInt(), [this] { ApplyLanguage(); });
+    language = texts.language();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)

@@ -2,20 +2,25 @@
 // the catalogue tables, with its page switching and its layout on resize.
 #pragma once
 
+#include "link/MainServices.h"
+#include "mainwindow/LanguageTexts.h"
 #include "platform/Finder.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QScrollArea;
 class QTimer;
 class FileDialog;
 class BitmapButton;
 class GroupBox;
+class LUnitControl;
+class Plot;
 
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow, public MainServices {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 1118;
@@ -25,9 +30,18 @@ public:
     explicit TfmMain(QWidget* owner = nullptr);
     ~TfmMain() override;
 
-    // Accessors the parameter model and the dialogs call.
-    bool IsSendSuppressed() const { return updatingControls; }
-    int GetUnitAddress() const { return unitAddress; }
+    // What the parameter model and the dialogs call.
+    bool IsSendSuppressed() const override { return updatingControls; }
+    int GetUnitAddress() const override { return unitAddress; }
+    void SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode) override;
+    void SendNow(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode) override;
+    void SetRecallPresetName(int row, const QString& name) override;
+    void SetStorePresetName(int row, const QString& name) override;
+    LUnitControl* UnitControl() const { return unitControl.get(); }
+    // Response-curve object of display i in the order of the plots table.
+    Plot* PlotOf(int i) const { return i >= 0 && i < 12 ? plots[std::size_t(i)].get() : nullptr; }
+    LanguageTexts& Texts() { return texts; }
+    QString GetLanguageText(const QString& key) const { return texts.GetLanguageText(key); }
     void SetLinkWatchdogLimit(int ticks) { watchdogLimit = ticks; }
     void SetExitConfirmed(bool confirmed) { exitConfirmed = confirmed; }
 
@@ -69,8 +83,12 @@ private:
     // the page switch and the resize.
     void grantExtraResend();
     void tmStartConnectTimer();
+    void ChineseSimplifiedClick(QAction* sender);
 
     // State shared by the window's handlers.
+    std::unique_ptr<LUnitControl> unitControl;
+    std::array<std::unique_ptr<Plot>, 12> plots;
+    LanguageTexts texts;
     int activeHandle = -1;
     int currentPage = kGainPage;
     bool updatingControls = false;

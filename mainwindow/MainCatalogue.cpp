@@ -30,13 +30,16 @@ public:
     }
 
     // Group box with its background shape and title label.
+    // title: the title label's name ("lb" + x when empty; "-" for none, the
+    // background shape then carries the caption).
     QString cluster(const QString& parent, const QString& x, int left, int top, int w, int h, unsigned flags = 0,
-                    int titleWidth = 0)
+                    int titleWidth = 0, const QString& title = QString())
     {
         const QString group = "rzg" + x;
         add(group, K::GroupBox, parent, left, top, w, h).flags = flags;
         add("rzs" + x, K::ShapeButton, group, 0, 0, w, h).flags = kDisabled;
-        add("lb" + x, K::Label, group, 2, 3, titleWidth ? titleWidth : w - 4, 16);
+        if (title != QLatin1String("-"))
+            add(title.isEmpty() ? "lb" + x : title, K::Label, group, 2, 3, titleWidth ? titleWidth : w - 4, 16);
         return group;
     }
 
@@ -83,15 +86,16 @@ public:
     void sliderCluster(const QString& parent, const QString& x, int left, int top, bool half, int min, int max,
                        int pos, int tag, const QString& text, int w = 64)
     {
-        const QString g = cluster(parent, x, left, top, w, half ? kHalf : kFull);
-        const int bx = (w - 58) / 2;
-        if (half) {
-            bar("is" + x, g, w / 2 - 11, 20, 22, 84, min, max, pos, tag);
-            box("cvd" + x, g, bx, 108, text);
-        } else {
-            bar("is" + x, g, w / 2 - 11, 22, 22, 214, min, max, pos, tag);
-            box("cvd" + x, g, bx, 244, text);
-        }
+        tallCluster(parent, x, left, top, half ? kHalf : kFull, min, max, pos, tag, text, w);
+    }
+
+    // Vertical track bar with its value box in a cluster of any height.
+    void tallCluster(const QString& parent, const QString& x, int left, int top, int h, int min, int max, int pos,
+                     int tag, const QString& text, int w = 64, bool editable = false)
+    {
+        const QString g = cluster(parent, x, left, top, w, h);
+        bar("is" + x, g, w / 2 - 11, 20, 22, h - 52, min, max, pos, tag);
+        box("cvd" + x, g, (w - 58) / 2, h - 28, text, editable ? tag : 0, !editable);
     }
 
     // Editable limiter box, its hidden holder and the +/- buttons (half height).
@@ -116,57 +120,56 @@ public:
 
 QString S(int c) { return ChannelSuffix(c); }
 
-int EditorWidth(int c) { return kBandLabelColumn + kBandCounts[c] * kBandColumn; }
+// Band editor: one row of 24 pixels per band under a 15-pixel top space,
+// with the band's button lying on the row's number.
+constexpr int kEditorWidth = 360;
+constexpr int kRowHeight = 24;
+int EditorHeight(int c) { return 31 + kBandCounts[c] * kRowHeight; }
 
-// Band buttons over the band columns, then the editor itself.
-void BandEditor(Catalogue& cat, int c, const QString& holder, int editorHeight)
+void BandEditor(Catalogue& cat, int c, const QString& holder)
 {
-    for (int n = 1; n <= kBandCounts[c]; ++n)
-        cat.button(QString("rzbEq%1%2").arg(n).arg(S(c)), K::BitmapButton, holder,
-                   kBandLabelColumn + (n - 1) * kBandColumn + 2, 0, kBandColumn - 4, 20, n - 1, c + 1, 0,
-                   QString::number(n));
-    ControlSpec& e = cat.add("peqPeq" + S(c), K::BandEditor, holder, 0, 22, EditorWidth(c), editorHeight);
+    ControlSpec& e = cat.add("peqPeq" + S(c), K::BandEditor, holder, 0, 0, kEditorWidth, EditorHeight(c));
     e.tag = c;
     e.position = kBandCounts[c];
+    for (int n = 1; n <= kBandCounts[c]; ++n)
+        cat.button(QString("rzbEq%1%2").arg(n).arg(S(c)), K::BitmapButton, holder, 8,
+                   22 + (n - 1) * kRowHeight, 26, 21, n - 1, c + 1, 0, QString::number(n));
 }
 
-// Band editor cluster: scroll box for the inputs, panel for the others.
-void EqCluster(Catalogue& cat, const QString& parent, int c, int left, int top, int w, int h)
+// Band editor cluster: a scroll box for the inputs (their rows outgrow the
+// page), a panel for the others.
+void EqCluster(Catalogue& cat, const QString& parent, int c, int left, int top)
 {
-    const QString g = cat.cluster(parent, "Eq" + S(c), left, top, w, h, c == 8 ? kHidden : 0);
-    const int innerW = c < 3 ? w - 8 : EditorWidth(c);
-    const int innerH = h - 24;
-    const QString holder = (c < 3 ? "scbPeq" : "rzpPeq") + S(c);
-    cat.add(holder, c < 3 ? K::ScrollBox : K::Panel, g, 4, 20, innerW, innerH);
-    // A scroll box leaves room for its horizontal bar.
-    BandEditor(cat, c, holder, innerH - 22 - (c < 3 ? 20 : 2));
+    const bool scrolls = c < 3;
+    const int innerW = kEditorWidth + (scrolls ? 16 : 0);
+    const int w = innerW + 8;
+    const QString g = cat.cluster(parent, "Eq" + S(c), left, top, w, kFull, 0, 0, "-");
+    const QString holder = (scrolls ? "scbPeq" : "rzpPeq") + S(c);
+    cat.add(holder, scrolls ? K::ScrollBox : K::Panel, g, 4, 20,
+            innerW, scrolls ? kFull - 24 : EditorHeight(c));
+    BandEditor(cat, c, holder);
 }
 
 // Vertical band-parameter clusters (frequency, bandwidth, gain).
 void EqParams(Catalogue& cat, const QString& parent, int c, int left)
 {
-    const QString g = cat.holder(parent, "rzgEqParam" + S(c), left, kTop, 196, kFull);
-    const QString f = cat.cluster(g, "EqFreq" + S(c), 0, 0, 64, kFull);
-    cat.bar("isEqFreq" + S(c), f, 21, 22, 22, 214, 0, 300, 0, c);
-    cat.box("cvdEqFreq" + S(c), f, 3, 244, "19.7Hz", c, false);
-    const QString b = cat.cluster(g, "EqBw" + S(c), 66, 0, 64, kFull);
-    cat.bar("isEqBw" + S(c), b, 21, 22, 22, 214, 0, 100, 0, c);
-    cat.box("cvdEqBw" + S(c), b, 3, 244, "0.4");
-    const QString gn = cat.cluster(g, "EqGain" + S(c), 132, 0, 64, kFull);
-    cat.bar("isEqGain" + S(c), gn, 21, 22, 22, 214, 0, 240, 120, c);
-    cat.box("cvdEqGain" + S(c), gn, 3, 244, "+0.0dB");
+    const QString g = cat.cluster(parent, "EqParam" + S(c), left, kTop, 200, kFull);
+    const int h = kFull - 22;
+    cat.tallCluster(g, "EqFreq" + S(c), 2, 20, h, 0, 300, 0, c, "19.7Hz", 64, true);
+    cat.tallCluster(g, "EqBw" + S(c), 68, 20, h, 0, 100, 0, c, "0.4");
+    cat.tallCluster(g, "EqGain" + S(c), 134, 20, h, 0, 240, 120, c, "+0.0dB");
 }
 
-// Band editor with horizontal band-parameter bars beside it (Out3, Out5, Out6).
-void EqWithBars(Catalogue& cat, const QString& parent, int c, int left, int top, int w, int h)
+// Band editor with horizontal band-parameter bars under it (Out3, Out5, Out6).
+void EqWithBars(Catalogue& cat, const QString& parent, int c, int left, int top, int h)
 {
-    const QString g = cat.cluster(parent, "Eq" + S(c), left, top, w, h, c == 8 ? kHidden : 0);
+    const int w = kEditorWidth + 8;
+    const QString g = cat.cluster(parent, "Eq" + S(c), left, top, w, h, c == 8 ? kHidden : 0, 0, "-");
     const QString holder = "rzpPeq" + S(c);
-    cat.add(holder, K::Panel, g, 4, 20, EditorWidth(c), h - 24);
-    BandEditor(cat, c, holder, h - 24 - 24);
-    const int x = 8 + EditorWidth(c);
-    const int barW = w - x - 4;
-    const int step = (h - 24) / 3;
+    cat.add(holder, K::Panel, g, 4, 20, kEditorWidth, EditorHeight(c));
+    BandEditor(cat, c, holder);
+    const int first = 20 + EditorHeight(c) + 4;
+    const int step = (h - first - 2) / 3;
     const int freqMax = c == 5 ? 118 : 300;
     const int gainDefault = c >= 7 ? 48 : 120;
     const struct {
@@ -175,68 +178,79 @@ void EqWithBars(Catalogue& cat, const QString& parent, int c, int left, int top,
         int pos;
     } rows[3] = {{"EqFreq", freqMax, 0}, {"EqBw", 100, 0}, {"EqGain", 240, gainDefault}};
     for (int r = 0; r < 3; ++r) {
-        const int y = 22 + r * step;
+        const int y = first + r * step;
         const QString what = rows[r].what;
-        cat.add("l" + what + S(c), K::Label, g, x, y + 4, barW - 60, 16);
+        cat.button("rzs" + what + S(c), K::ShapeButton, g, 4, y, 62, 22, 0, 0, kDisabled);
+        cat.bar("is" + what + S(c), g, 68, y, w - 68 - 64, 22, 0, rows[r].max, rows[r].pos, c).flags = kHorizontal;
         if (r == 0)
-            cat.box("cvdEqFreq" + S(c), g, x + barW - 58, y, "19.7Hz", c, false);
+            cat.box("cvdEqFreq" + S(c), g, w - 61, y - 1, "19.7Hz", c, false);
         else
-            cat.add("lb" + what + S(c), K::Label, g, x + barW - 58, y + 4, 58, 16).text =
-                r == 1 ? "0.4" : "+0.0dB";
-        cat.bar("is" + what + S(c), g, x, y + 26, barW, 22, 0, rows[r].max, rows[r].pos, c).flags = kHorizontal;
+            cat.add("lb" + what + S(c), K::Label, g, w - 61, y + 3, 58, 16).text = r == 1 ? "0.4" : "+0.0dB";
     }
 }
 
 // Low cut: frequency cluster, slope list and bypass.
-void LowCut(Catalogue& cat, const QString& parent, int c, int left)
+// Low cut: frequency cluster, slope list and bypass; the music and woofer
+// low cuts (and the woofer's high cut) carry a title over both.
+void CutClusters(Catalogue& cat, const QString& parent, int c, int left, bool high)
 {
-    const QString g = cat.holder(parent, "rzgLowCut" + S(c), left, kTop, 130, kFull);
-    const QString f = cat.cluster(g, "LowCutFreq" + S(c), 0, 0, 64, kFull);
-    cat.bar("isLowCutFreq" + S(c), f, 21, 22, 22, 214, 0, c == 5 ? 140 : 300, 0, c);
-    cat.box("cvdLowCutFreq" + S(c), f, 3, 244, "19.7Hz");
-    const QString s = cat.cluster(g, "LowCutSlop" + S(c), 66, 0, 64, kFull);
-    ControlSpec& combo = cat.add("rzcLowCutSlop" + S(c), K::ComboBox, s, 1, 24, 62, 22);
+    const QString what = high ? "HighCut" : "LowCut";
+    const bool titled = c == 2 || c == 5;
+    const QString g = titled ? cat.cluster(parent, what + S(c), left, kTop, 134, kFull)
+                             : cat.holder(parent, "rzg" + what + S(c), left, kTop, 130, kFull);
+    const int x = titled ? 2 : 0;
+    const int y = titled ? 20 : 0;
+    const int h = titled ? kFull - 22 : kFull;
+    cat.tallCluster(g, what + "Freq" + S(c), x, y, h, 0, c == 5 ? 140 : 300, 0, c, "19.7Hz");
+    const QString s = cat.cluster(g, what + "Slop" + S(c), x + 66, y, 64, h);
+    ControlSpec& combo = cat.add("rzc" + what + "Slop" + S(c), K::ComboBox, s, 1, 24, 62, 22);
     combo.tag = c;
     combo.items = kSlopeItems;
     combo.position = c == 2 ? 2 : 9;
-    cat.button("rzbLowCutBypass" + S(c), K::BitmapButton, s, 6, 52, 52, 30, c, 3, kAllowAllUp);
+    if (!high)
+        cat.button("rzbLowCutBypass" + S(c), K::BitmapButton, s, 6, 52, 52, 30, c, 3, kAllowAllUp);
 }
 
-void HighCutOut3(Catalogue& cat, const QString& parent, int left)
+void LowCut(Catalogue& cat, const QString& parent, int c, int left) { CutClusters(cat, parent, c, left, false); }
+
+void HighCutOut3(Catalogue& cat, const QString& parent, int left) { CutClusters(cat, parent, 5, left, true); }
+
+// Input select: five buttons, the two digital ones under their own title.
+void InputSelect(Catalogue& cat, const QString& parent, const QString& x, const QString& title, const QString& button,
+                 int left)
 {
-    const QString g = cat.holder(parent, "rzgHighCutOut3", left, kTop, 130, kFull);
-    const QString f = cat.cluster(g, "HighCutFreqOut3", 0, 0, 64, kFull);
-    cat.bar("isHighCutFreqOut3", f, 21, 22, 22, 214, 0, 140, 0, 5);
-    cat.box("cvdHighCutFreqOut3", f, 3, 244, "19.7Hz");
-    const QString s = cat.cluster(g, "HighCutSlopOut3", 66, 0, 64, kFull);
-    ControlSpec& combo = cat.add("rzcHighCutSlopOut3", K::ComboBox, s, 1, 24, 62, 22);
-    combo.tag = 5;
-    combo.items = kSlopeItems;
-    combo.position = 9;
+    const QString g = cat.cluster(parent, x, left, kTop, 64, kFull, 0, 0, "lb" + title);
+    const char* names[5] = {"Auto", "VOD", "BGM", "SPDIF", "COAX"};
+    for (int k = 0; k < 5; ++k) {
+        const int y = k < 3 ? 22 + k * 34 : 148 + (k - 3) * 34;
+        cat.button(button + QString::number(k), K::BitmapButton, g, 6, y, 52, 28, k, 1, k == 0 ? kDown : 0,
+                   names[k]);
+    }
+    cat.add("lb" + title + "Digital", K::Label, g, 2, 128, 60, 16);
 }
 
 void MicPage(Catalogue& cat, int c)
 {
     const QString p = "rzgParam" + S(c);
     cat.add(p, K::GroupBox, "rzgMain", 20, 268, 1070, 282).flags = kHidden;
-    EqCluster(cat, p, c, 0, kTop, 420, kFull);
-    EqParams(cat, p, c, 424);
-    LowCut(cat, p, c, 624);
-    const QString fbt = cat.cluster(p, "Fbt" + S(c), 758, kTop, 64, kFull);
+    EqCluster(cat, p, c, 0, kTop);
+    EqParams(cat, p, c, 388);
+    LowCut(cat, p, c, 592);
+    const QString fbt = cat.cluster(p, "Fbt" + S(c), 726, kTop, 64, kFull);
     for (int k = 0; k <= 6; ++k)
         cat.button(QString("rzbFbtLevel%1%2").arg(k).arg(S(c)), K::BitmapButton, fbt, 6, 22 + k * 36, 52, 32, k,
                    c + 1, k == 0 ? kDown : 0, QString::number(k));
-    const QString ex = cat.cluster(p, "Exciter" + S(c), 826, kTop, 64, kHalf);
+    const QString ex = cat.cluster(p, "Exciter" + S(c), 794, kTop, 64, kHalf);
     cat.button("rzsExciterSetup" + S(c), K::ShapeButton, ex, 6, 40, 52, 40, c, 0, kAllowAllUp);
-    const QString gate = cat.cluster(p, "Gate" + S(c), 826, kLowTop, 64, kHalf);
+    const QString gate = cat.cluster(p, "Gate" + S(c), 794, kLowTop, 64, kHalf);
     cat.button("rzbGate" + S(c), K::BitmapButton, gate, 6, 40, 52, 40, c, 3, kAllowAllUp);
-    const QString gain = cat.cluster(p, "Gain" + S(c), 894, kTop, 64, kFull);
+    const QString gain = cat.cluster(p, "Gain" + S(c), 862, kTop, 64, kFull);
     cat.bar("isGain" + S(c), gain, 21, 22, 22, 180, 0, 100, 0, c);
     cat.button("rzbInv" + S(c), K::BitmapButton, gain, 6, 208, 52, 30, c, 3, kAllowAllUp);
     cat.box("cvdGain" + S(c), gain, 3, 244, "0");
     const QString n = QString::number(c + 1);
-    cat.sliderCluster(p, "MicVolBackup" + n, 962, kTop, true, 0, 100, 0, 0, "0");
-    cat.limiterCluster(p, "MicLimitBackup" + n, 962, kLowTop, "cvdMicLimitBackup" + n, 0, "udMicLimitBackup" + n,
+    cat.sliderCluster(p, "MicVolBackup" + n, 930, kTop, true, 0, 100, 0, 0, "0");
+    cat.limiterCluster(p, "MicLimitBackup" + n, 930, kLowTop, "cvdMicLimitBackup" + n, 0, "udMicLimitBackup" + n,
                        1, "rzbMicLimitAddBackup" + n, "rzbMicLimitSubBackup" + n, K::BitmapButton, 0);
 }
 
@@ -245,17 +259,17 @@ void MusicPage(Catalogue& cat)
     const int c = 2;
     const QString p = "rzgParamInC";
     cat.add(p, K::GroupBox, "rzgMain", 20, 268, 1070, 282).flags = kHidden;
-    EqCluster(cat, p, c, 0, kTop, 390, kFull);
-    EqParams(cat, p, c, 394);
-    LowCut(cat, p, c, 594);
-    const QString gate = cat.cluster(p, "GateInC", 728, kTop, 64, kHalf);
+    EqCluster(cat, p, c, 0, kTop);
+    EqParams(cat, p, c, 388);
+    LowCut(cat, p, c, 592);
+    const QString gate = cat.cluster(p, "GateInC", 730, kTop, 64, kHalf);
     cat.button("rzbGateInC", K::BitmapButton, gate, 6, 40, 52, 40, c, 3, kAllowAllUp);
-    const QString bbe = cat.cluster(p, "BBE", 728, kLowTop, 64, kHalf);
+    const QString bbe = cat.cluster(p, "BBE", 730, kLowTop, 64, kHalf);
     cat.button("rzsBBESetup", K::ShapeButton, bbe, 6, 40, 52, 40, 0, 0, kAllowAllUp);
-    cat.sliderCluster(p, "GainInC", 796, kTop, false, 0, 100, 0, 2, "0");
-    cat.limiterCluster(p, "LimitInC", 864, kTop, "cvdLimitInC", 2, "udLimitInC", 2, "rzsLimitAddInC",
+    cat.sliderCluster(p, "GainInC", 798, kTop, false, 0, 100, 0, 2, "0");
+    cat.limiterCluster(p, "LimitInC", 866, kTop, "cvdLimitInC", 2, "udLimitInC", 2, "rzsLimitAddInC",
                        "rzsLimitSubInC", K::ShapeButton, 2);
-    const QString key = cat.cluster(p, "KeyShiftInC", 864, kLowTop, 64, kHalf);
+    const QString key = cat.cluster(p, "KeyShiftInC", 866, kLowTop, 64, kHalf);
     cat.box("cvdKeyShiftInC", key, 3, 22, "Normal");
     ControlSpec& ud = cat.add("udKeyShiftInC", K::UpDown, key, 40, 54, 18, 34);
     ud.min = 0;
@@ -265,13 +279,9 @@ void MusicPage(Catalogue& cat)
     ud.flags = kHidden;
     cat.button("rzsKeyShiftAddInC", K::ShapeButton, key, 6, 54, 52, 34, 1, 0, 0, "+");
     cat.button("rzsKeyShiftSubInC", K::ShapeButton, key, 6, 94, 52, 34, 0, 0, 0, "-");
-    cat.sliderCluster(p, "DvdGain", 932, kTop, true, 0, 100, 100, 0, "100");
-    cat.sliderCluster(p, "BgmGain", 932, kLowTop, true, 0, 100, 100, 1, "100");
-    const QString in = cat.cluster(p, "Input", 1000, kTop, 64, kFull);
-    const char* names[5] = {"Auto", "VOD", "BGM", "SPDIF", "COAX"};
-    for (int k = 0; k < 5; ++k)
-        cat.button(QString("rzbIn%1").arg(k), K::BitmapButton, in, 6, 22 + k * 34, 52, 28, k, 1,
-                   k == 0 ? kDown : 0, names[k]);
+    cat.sliderCluster(p, "DvdGain", 934, kTop, true, 0, 100, 100, 0, "100");
+    cat.sliderCluster(p, "BgmGain", 934, kLowTop, true, 0, 100, 100, 1, "100");
+    InputSelect(cat, p, "Input", "InSelect", "rzbIn", 1002);
 }
 
 // Mix levels of one output: four half-height clusters in a 2 x 2 block.
@@ -316,12 +326,12 @@ void OutputPage(Catalogue& cat, int c)
     const QString p = "rzgParam" + S(c);
     cat.add(p, K::GroupBox, "rzgMain", 20, 268, 1070, 282).flags = kHidden;
     if (c == 5) {
-        EqWithBars(cat, p, c, 0, kTop, 394, kFull);
-        OutputCommon(cat, p, c, 398);
-        DelayCluster(cat, p, "DelayOut3", "MeterOut3", 670, 5);
-        LowCut(cat, p, c, 738);
-        HighCutOut3(cat, p, 870);
-        const QString agc = cat.cluster(p, "AgcOut3", 1002, kTop, 64, kHalf);
+        EqWithBars(cat, p, c, 0, kTop, kFull);
+        OutputCommon(cat, p, c, 372);
+        DelayCluster(cat, p, "DelayOut3", "MeterOut3", 644, 5);
+        LowCut(cat, p, c, 712);
+        HighCutOut3(cat, p, 850);
+        const QString agc = cat.cluster(p, "AgcOut3", 988, kTop, 64, kHalf);
         ControlSpec& ed = cat.add("edOut3Agc", K::EditBox, agc, 3, 28, 58, 24);
         ed.tag = 5;
         ed.text = "  +0.0dB";
@@ -331,10 +341,10 @@ void OutputPage(Catalogue& cat, int c)
         ud.tag = 5;
         return;
     }
-    const int eqW = EditorWidth(c) + 8;
-    EqCluster(cat, p, c, 0, kTop, eqW, kFull);
+    const int eqW = kEditorWidth + 8;
+    EqCluster(cat, p, c, 0, kTop);
     EqParams(cat, p, c, eqW + 4);
-    const int x = eqW + 4 + 200;
+    const int x = eqW + 4 + 204;
     OutputCommon(cat, p, c, x);
     const int d = x + 136 + 132;
     if (c == 4) {
@@ -351,8 +361,8 @@ void EffectPage(Catalogue& cat)
     cat.add(p, K::GroupBox, "rzgMain", 20, 268, 1070, 282).flags = kHidden;
     cat.button("rzbEqSelEcho", K::BitmapButton, p, 4, 3, 80, 26, 0, 3, kAllowAllUp | kDown);
     cat.button("rzbEqSelRvb", K::BitmapButton, p, 88, 3, 80, 26, 1, 3, kAllowAllUp);
-    EqWithBars(cat, p, 7, 0, 33, 400, 246);
-    EqWithBars(cat, p, 8, 0, 33, 400, 246);
+    EqWithBars(cat, p, 7, 0, 33, 246);
+    EqWithBars(cat, p, 8, 0, 33, 246);
     cat.sliderCluster(p, "GainOut5", 404, kTop, false, 0, 100, 70, 2, "70");
     cat.limiterCluster(p, "LimitOut5", 472, kTop, "cvdLimitOut5", 7, "udLimitOut5", 1, "rzsLimitAddOut5",
                        "rzsLimitSubOut5", K::ShapeButton, 7);
@@ -414,11 +424,7 @@ void GainPage(Catalogue& cat)
     cat.sliderCluster(p, "GainBackupOut5", 888, kTop, true, 0, 100, 70, 2, "70");
     cat.limiterCluster(p, "LimitBackupOut5", 888, kLowTop, "cvdLimitBackupOut5", 7, "udLimitBackupOut5", 1,
                        "rzsLimitAddBackupOut5", "rzsLimitSubBackupOut5", K::ShapeButton, 7);
-    const QString in = cat.cluster(p, "BackupInput", 956, kTop, 64, kFull);
-    const char* names[5] = {"Auto", "VOD", "BGM", "SPDIF", "COAX"};
-    for (int k = 0; k < 5; ++k)
-        cat.button(QString("rzbBackupIn%1").arg(k), K::BitmapButton, in, 6, 22 + k * 34, 52, 28, k, 1,
-                   k == 0 ? kDown : 0, names[k]);
+    InputSelect(cat, p, "BackupInput", "BackupInSelect", "rzbBackupIn", 956);
 }
 
 // Graph group of a channel with one display and a meter.

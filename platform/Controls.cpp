@@ -1,14 +1,13 @@
 #include "platform/Controls.h"
 
+#include "graphs/BgrColor.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-QColor ColorFromBgr(std::uint32_t bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+QColor ColorFromBgr(std::uint32_t bgr) { return QColorFromBgr(bgr); }
 
 int TagOf(const QObject* object)
 {
@@ -126,10 +125,15 @@ void ShapeButton::paintFace(QPainter& p, bool sunken)
 {
     QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (!isEnabled()) {
-        // Background of a cluster.
+        // Background of a cluster, or a caption plate; a caption stands at
+        // the top.
         p.setPen(QColor(70, 80, 95));
         p.setBrush(QColor(46, 52, 62));
-        p.drawRoundedRect(r, 8, 8);
+        p.drawRoundedRect(r, qMin<qreal>(8, r.height() / 3), qMin<qreal>(8, r.height() / 3));
+        if (!text().isEmpty()) {
+            p.setPen(QColor(230, 230, 230));
+            p.drawText(QRect(2, 3, width() - 4, qMin(16, height() - 3)), Qt::AlignHCenter | Qt::AlignVCenter, text());
+        }
         return;
     }
     p.setPen(QColor(20, 20, 20));
@@ -293,8 +297,8 @@ ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent)
     auto* content = new QWidget;
     content->setObjectName(QString());
     setWidget(content);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void ScrollBox::FitContent()

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "mainwindow/GraphPlaceholder.h"
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/LProgressBar.h"
+#include "graphs/MyPEQGain.h"
+#include "mainwindow/CatalogueBuilder.h"
 #include "mainwindow/MainCatalogue.h"
 #include "platform/Controls.h"
 #include "platform/FileDialog.h"
@@ -34,9 +37,9 @@ bool IsOfKind(QObject* o, ControlKind kind)
     case ControlKind::ScrollBox: return qobject_cast<ScrollBox*>(o);
     case ControlKind::Shape: return qobject_cast<Shape*>(o);
     case ControlKind::Image: return qobject_cast<ImageBox*>(o);
-    case ControlKind::CurveDisplay:
-    case ControlKind::LevelMeter:
-    case ControlKind::BandEditor: return qobject_cast<QWidget*>(o) && dynamic_cast<Tagged*>(o);
+    case ControlKind::CurveDisplay: return qobject_cast<LMyFFTDraw*>(o);
+    case ControlKind::LevelMeter: return qobject_cast<LProgressBar*>(o);
+    case ControlKind::BandEditor: return qobject_cast<TMyPEQGain*>(o);
     }
     return false;
 }
@@ -67,9 +70,10 @@ TEST(MainCatalogueTables, NamesAreUniqueWithoutCaseAndParentsComeFirst)
     QSet<QString> seen;
     for (const ControlSpec& s : MainControls()) {
         EXPECT_FALSE(seen.contains(s.name.toLower())) << "twice: " << s.name.toStdString();
-        if (!s.parent.isEmpty())
+        if (!s.parent.isEmpty()) {
             EXPECT_TRUE(seen.contains(s.parent.toLower()))
                 << s.name.toStdString() << " before its parent " << s.parent.toStdString();
+        }
         seen.insert(s.name.toLower());
     }
     for (const MenuSpec& m : MainMenuItems()) {
@@ -122,7 +126,7 @@ TEST_F(MainWindowTest, EveryRowIsBuiltAsItsTableSays)
         // The window starts on the gain page; everything else is as built.
         const bool gainPair = s.name == "rzgFftGain" || s.name == "rzgParamGain";
         EXPECT_EQ(w->isHidden(), bool(s.flags & kHidden) && !gainPair) << n;
-        EXPECT_EQ(TagOf(o), s.tag) << n;
+        EXPECT_EQ(ControlTag(o), s.tag) << n;
         if (auto* bar = qobject_cast<TrackBar*>(o)) {
             EXPECT_EQ(bar->minimum(), s.min) << n;
             EXPECT_EQ(bar->maximum(), s.max) << n;
@@ -277,13 +281,20 @@ TEST_F(MainWindowTest, FamilySpotChecks)
                   {"fftGainInC", 0, {23, 22, 360, 231}},   {"fftGainInA", 0, {377, 22, 360, 231}},
                   {"fftGainOut5", 0, {732, 22, 360, 231}}, {"pbLevelBackupInC", 0, {1070, 30, 14, 210}},
                   {"peqPeqOut2", 4, {}},                  {"peqPeqInB", 1, {}}};
+    EXPECT_EQ(Get<TMyPEQGain>("peqPeqInA")->GetChannelNumber(), 20);
+    EXPECT_EQ(Get<TMyPEQGain>("peqPeqOut4")->GetChannelNumber(), 6);
+    EXPECT_EQ(Get<LMyFFTDraw>("fftDrawOut3")->XMax(), 2658);
+    EXPECT_EQ(Get<LMyFFTDraw>("fftGainOut5")->XMin(), 1020);
+    EXPECT_EQ(Get<LMyFFTDraw>("fftDrawInB")->YMin(), -18);
+    EXPECT_EQ(Get<LProgressBar>("pbLevelBackupOut1")->GetMax(), 10);
     for (const auto& g : graphs) {
         auto* w = Get<QWidget>(g.name);
         if (!w)
             continue;
-        EXPECT_EQ(TagOf(w), g.tag) << g.name;
-        if (!g.geometry.isNull())
+        EXPECT_EQ(ControlTag(w), g.tag) << g.name;
+        if (!g.geometry.isNull()) {
             EXPECT_EQ(w->geometry(), g.geometry) << g.name;
+        }
     }
     EXPECT_EQ(Get<QWidget>("pbLevelOut3")->size(), QSize(14, 199));
     EXPECT_EQ(Get<QWidget>("ilrCompLedOut4")->size(), QSize(30, 12));
@@ -379,9 +390,17 @@ TEST_F(MainWindowTest, ClustersAreNotClippedOrOverlapping)
         for (size_t i = 0; i < kids.size(); ++i) {
             EXPECT_TRUE(bounds.contains(kids[i]->geometry()))
                 << kids[i]->objectName().toStdString() << " clipped by " << parent->objectName().toStdString();
-            for (size_t j = i + 1; j < kids.size(); ++j)
-                EXPECT_FALSE(kids[i]->geometry().intersects(kids[j]->geometry()))
-                    << kids[i]->objectName().toStdString() << " overlaps " << kids[j]->objectName().toStdString();
+            for (size_t j = i + 1; j < kids.size(); ++j) {
+                QWidget* a = kids[i];
+                QWidget* b = kids[j];
+                // Band buttons lie on their editor's rows.
+                if (a->objectName().startsWith("peqPeq") && b->objectName().startsWith("rzbEq")) {
+                    EXPECT_TRUE(a->geometry().contains(b->geometry())) << b->objectName().toStdString();
+                    continue;
+                }
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+            }
             if (qobject_cast<GroupBox*>(kids[i]) || qobject_cast<Panel*>(kids[i]))
                 check(kids[i]);
         }

@@ -179,3 +179,23 @@ TEST_F(MainWindowTest, SecondaryWindowsCreatedOnceInOrder)
         EXPECT_FALSE(found.front()->isVisible()) << name.toStdString();
     }
 }
+
+TEST_F(MainWindowTest, LanguageAppliedWhenShownAndSwitchedFromTheMenu)
+{
+    main->show();
+    // Shown in Simplified Chinese.
+    EXPECT_EQ(Get<BitmapButton>("rzbMenuGain")->text(), main->Texts().GetLanguageText("SID_PANEL_GAIN"));
+    EXPECT_NE(Get<BitmapButton>("rzbMenuGain")->text(), "Gain");
+    Get<QAction>("English")->trigger();
+    EXPECT_EQ(main->Language(), "English");
+    EXPECT_TRUE(Get<QAction>("English")->isChecked());
+    EXPECT_FALSE(Get<QAction>("ChineseSimplified")->isChecked());
+    EXPECT_EQ(Get<BitmapButton>("rzbMenuGain")->text(), "Gain");
+    EXPECT_EQ(Get<BitmapButton>("rzbMenuOut3")->text(), "Woofer");
+    // Choosing the checked language again changes nothing.
+    Get<QAction>("English")->trigger();
+    EXPECT_TRUE(Get<QAction>("English")->isChecked());
+    Get<QAction>("ChineseSimplified")->trigger();
+    EXPECT_EQ(main->Language(), "ChineseGB");
+    EXPECT_FALSE(Get<QAction>("English")->isChecked());
+}
