@@ -454,11 +454,11 @@ void EffectGraph(Catalogue& cat)
     cat.add("lbFftChannelOut5", K::Label, g, 62, 4, 50, 16);
     cat.add("lbFftParamOut5", K::Label, g, 112, 4, 250, 16);
     cat.button("vrbEqResetOut5", K::LightButton, g, 368, 3, 60, 18, 7, 0, 0);
-    cat.button("vrbEqShowAllOut5", K::LightButton, g, 432, 3, 60, 18, 7, 0, 0);
+    cat.button("vrbEqShowAllOut5", K::LightButton, g, 432, 3, 110, 18, 7, 0, 0);
     cat.add("lbFftChannelOut6", K::Label, g, 598, 4, 50, 16);
     cat.add("lbFftParamOut6", K::Label, g, 650, 4, 250, 16);
     cat.button("vrbEqResetOut6", K::LightButton, g, 906, 3, 60, 18, 8, 0, 0);
-    cat.button("vrbEqShowAllOut6", K::LightButton, g, 970, 3, 60, 18, 8, 0, 0);
+    cat.button("vrbEqShowAllOut6", K::LightButton, g, 970, 3, 110, 18, 8, 0, 0);
     for (int c = 7; c <= 8; ++c) {
         ControlSpec& d = cat.add("fftDraw" + S(c), K::CurveDisplay, g, c == 7 ? 12 : 556, 22, 540, 231);
         d.tag = c;
@@ -485,8 +485,8 @@ void GainGraph(Catalogue& cat)
     cat.add("lbFftGainOut5", K::Label, g, 912, 4, 36, 16).flags = kHidden;
     cat.button("vrbFftGainMicA", K::LightButton, g, 500, 3, 50, 18, 0, 0, kDown);
     cat.button("vrbFftGainMicB", K::LightButton, g, 600, 3, 50, 18, 1, 0, 0);
-    cat.button("vrbFftGainEcho", K::LightButton, g, 850, 3, 50, 18, 0, 0, kDown);
-    cat.button("vrbFftGainReverb", K::LightButton, g, 950, 3, 50, 18, 1, 0, 0);
+    cat.button("vrbFftGainEcho", K::LightButton, g, 850, 3, 60, 18, 0, 0, kDown);
+    cat.button("vrbFftGainReverb", K::LightButton, g, 950, 3, 60, 18, 1, 0, 0);
 }
 
 void PageBar(Catalogue& cat)
@@ -514,7 +514,7 @@ void TopRowLights(Catalogue& cat)
         int tag;
         unsigned flags;
     } lights[8] = {{"vrbMicA", 462, 50, 0, kDown},      {"vrbMicB", 514, 50, 1, 0},
-                   {"vrbMicAB", 567, 50, 2, 0},         {"vrbHiModeAuto", 412, 58, 0, 0},
+                   {"vrbMicAB", 567, 62, 2, 0},         {"vrbHiModeAuto", 412, 58, 0, 0},
                    {"vrbHiModeManual", 476, 58, 3, 0},  {"vrbHiModeVoice", 536, 58, 1, kDown},
                    {"vrbHiModeDance", 596, 58, 2, 0},   {"vrbMicEqBypass", 690, 90, 2, 0}};
     for (const auto& l : lights)
