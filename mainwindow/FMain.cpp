@@ -147,7 +147,6 @@ void TfmMain::FormCreate()
 {
     // 1. Caption; the title text stays the application's name.
     setWindowTitle(kTitle + QStringLiteral(" V1.0"));
-    setToolTip(QString());
     // 2. The single-instance rule is kept by the entry, before any window is
     //    created (our own instance lock rather than a search of window titles).
     // 3.

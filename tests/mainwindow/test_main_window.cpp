@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/Plot.h"
 #include "platform/Controls.h"
 
 #include <QAction>
@@ -38,6 +40,7 @@ TEST_F(MainWindowTest, CaptionSizeAndStartState)
     main->show();
     EXPECT_EQ(main->windowTitle(), "DSP Quavertone Editor V1.0");
     EXPECT_EQ(main->size(), QSize(1118, 700));
+    EXPECT_EQ(QCoreApplication::applicationName(), "DSP Quavertone Editor");
     EXPECT_EQ(VisiblePairs(*main), QStringList{"Gain"});
     EXPECT_EQ(main->CurrentPage(), 8);
     EXPECT_EQ(main->Language(), "ChineseGB");
@@ -198,4 +201,35 @@ TEST_F(MainWindowTest, LanguageAppliedWhenShownAndSwitchedFromTheMenu)
     Get<QAction>("ChineseSimplified")->trigger();
     EXPECT_EQ(main->Language(), "ChineseGB");
     EXPECT_FALSE(Get<QAction>("English")->isChecked());
+}
+
+TEST_F(MainWindowTest, GainPageCopiesFreshCurvesOnEachVisit)
+{
+    main->show();
+    // Index order of the curve objects: 0 fftDrawInA .. 9 fftGainInA, 10 fftGainInC, 11 fftGainOut5.
+    Plot* micA = main->PlotOf(0);
+    Plot* music = main->PlotOf(2);
+    Plot* echo = main->PlotOf(7);
+    Plot* micView = main->PlotOf(9);
+    Plot* musicView = main->PlotOf(10);
+    Plot* effectView = main->PlotOf(11);
+    ASSERT_TRUE(micA && music && echo && micView && musicView && effectView);
+    EXPECT_EQ(micView->Display()->objectName(), "fftGainInA");
+    EXPECT_EQ(effectView->Display()->objectName(), "fftGainOut5");
+
+    auto mark = [](Plot* p, double v) { p->Block(Plot::kTotalBlock)->response.fill(v); };
+    mark(micA, 3.0);
+    mark(music, -2.0);
+    mark(echo, 1.5);
+    // Switching among other pages leaves the gain views alone.
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuOut1"), Qt::LeftButton);
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuOut2"), Qt::LeftButton);
+    EXPECT_EQ(micView->Block(0)->response[100], 0.0);
+    // Arriving on the gain page copies each source's summed curve.
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuGain"), Qt::LeftButton);
+    EXPECT_EQ(micView->Block(0)->response[100], 3.0);
+    EXPECT_EQ(musicView->Block(0)->response[4095], -2.0);
+    EXPECT_EQ(effectView->Block(0)->response[0], 1.5);
+    // The microphone and music views are drawn as totals of their blocks.
+    EXPECT_EQ(micView->Block(Plot::kTotalBlock)->response[100], 3.0);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Controls.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTest>
 
@@ -20,9 +21,13 @@ TEST_F(MainWindowTest, PagePictures)
     } pages[] = {{"rzbMenuGain", "page-gain.png"}, {"rzbMenuInA", "page-mic.png"},   {"rzbMenuInC", "page-music.png"},
                  {"rzbMenuOut1", "page-lr.png"},   {"rzbMenuOut2", "page-center.png"}, {"rzbMenuOut3", "page-woofer.png"},
                  {"rzbMenuOut4", "page-aux.png"},  {"rzbMenuOut5", "page-effect.png"}};
-    for (const auto& p : pages) {
-        QTest::mouseClick(Get<BitmapButton>(p.button), Qt::LeftButton);
-        QTest::qWait(20);
-        EXPECT_TRUE(main->grab().save(QDir(dir).filePath(p.file))) << p.file;
+    for (const char* language : {"ChineseSimplified", "English"}) {
+        Get<QAction>(language)->trigger();
+        const QString prefix = QString(language) == "English" ? "en-" : "";
+        for (const auto& p : pages) {
+            QTest::mouseClick(Get<BitmapButton>(p.button), Qt::LeftButton);
+            QTest::qWait(20);
+            EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + p.file))) << p.file;
+        }
     }
 }
