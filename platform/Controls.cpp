@@ -157,8 +157,15 @@ void LightButton::paintFace(QPainter& p, bool sunken)
     p.setBrush(IsLit() ? QColor(255, 255, 0) : QColor(128, 128, 0));
     p.drawEllipse(light);
     p.setPen(sunken && !IsLit() ? QColor(200, 200, 200) : CaptionColor());
-    p.drawText(QRectF(light.right() + 2, r.top(), r.width() - light.width() - 8, r.height()),
-               Qt::AlignCenter, text());
+    const QRectF area(light.right() + 2, r.top(), r.width() - light.width() - 8, r.height());
+    // A caption wider than the button is drawn smaller rather than cut.
+    QFont f = font();
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+    while (px > 8 && QFontMetricsF(f).horizontalAdvance(text()) > area.width()) {
+        f.setPixelSize(--px);
+    }
+    p.setFont(f);
+    p.drawText(area, Qt::AlignCenter, text());
 }
 
 RectLight::RectLight(QWidget* parent) : QWidget(parent) {}
