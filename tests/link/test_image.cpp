@@ -297,9 +297,11 @@ TEST(ReadBackChunk, NeedsEveryChunkOfTheRunningTransfer)
     const ParamBlock before = m.Block();
     auto chunks = Chunks(ChangedBlock());
     // A transfer with a chunk missing does not load on chunk 31.
-    for (std::size_t k = 0; k < 32; ++k)
-        if (k != 17)
+    for (std::size_t k = 0; k < 32; ++k) {
+        if (k != 17) {
             EXPECT_FALSE(m.ReadBackChunk(chunks[k]));
+        }
+    }
     EXPECT_EQ(m.Block(), before);
     // Chunks that arrive without a chunk 0 belong to no transfer.
     LUnitControl fresh;
@@ -331,8 +333,9 @@ TEST(ReadBackChunk, SlotTransfersKeepTheirOwnRecords)
     bool loaded = false;
     for (std::size_t k = 0; k < 32; ++k) {
         loaded = m.ReadBackSlotChunk(17, chunks[k]);
-        if (k == 10)  // a parameter chunk in between belongs to no transfer
+        if (k == 10) {  // a parameter chunk in between belongs to no transfer
             EXPECT_FALSE(m.ReadBackChunk(chunks[11]));
+        }
     }
     EXPECT_TRUE(loaded);
     const SlotRecord& rec = m.GetSlotRecord(17);
