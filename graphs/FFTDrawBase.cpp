@@ -34,9 +34,70 @@ void DrawLineTo(QPainter& p, int x1, int y1, int x2, int y2) {
   }
 }
 
+// Horizontal or vertical one-pixel line straight into the page's pixels,
+// its end point left out as above, clipped to the page.
+void AxisLineTo(QImage& img, int x1, int y1, int x2, int y2, quint32 pixel) {
+  if (y1 == y2) {
+    if (y1 < 0 || y1 >= img.height() || x1 == x2) return;
+    int a = x1, b = x2 > x1 ? x2 - 1 : x2 + 1;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, img.width() - 1);
+    auto* row = reinterpret_cast<quint32*>(img.scanLine(y1));
+    for (int x = a; x <= b; ++x) row[x] = pixel;
+  } else if (x1 == x2) {
+    if (x1 < 0 || x1 >= img.width()) return;
+    int a = y1, b = y2 > y1 ? y2 - 1 : y2 + 1;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, img.height() - 1);
+    for (int y = a; y <= b; ++y) reinterpret_cast<quint32*>(img.scanLine(y))[x1] = pixel;
+  }
+}
+
 // Rectangle given as left, top, right, bottom with right and bottom outside.
 QRect OpenRect(int l, int t, int r, int b) {
   return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+// Copies a page's pixels into the screen image at a position, clipped to the
+// screen. Both images hold 32-bit pixels, so a row copy does it.
+void CopyInto(QImage& dst, const QImage& src, QPoint at) {
+  const QRect r = QRect(at, src.size()).intersected(dst.rect());
+  if (r.isEmpty()) return;
+  const int sx = r.left() - at.x();
+  const int sy = r.top() - at.y();
+  for (int y = 0; y < r.height(); ++y) {
+    const auto* from = reinterpret_cast<const quint32*>(src.constScanLine(sy + y)) + sx;
+    auto* to = reinterpret_cast<quint32*>(dst.scanLine(r.top() + y)) + r.left();
+    std::copy(from, from + r.width(), to);
+  }
+}
+
+// Cuts a segment to a rectangle (Liang-Barsky); false when nothing is left.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!edge(-dx, a.x() - r.left()) || !edge(dx, r.right() - a.x()) || !edge(-dy, a.y() - r.top()) ||
+      !edge(dy, r.bottom() - a.y())) {
+    return false;
+  }
+  const QPointF start = a;
+  a = start + t0 * QPointF(dx, dy);
+  b = start + t1 * QPointF(dx, dy);
+  return true;
 }
 
 QFont FontOfSize(const QFont& base, int points) {
@@ -455,14 +516,19 @@ void FFTDrawBase::Present(const TPaintPage& page) {
   if (page.IsEmpty()) return;
   EnsureScreenSize();
   {
-    QPainter p(&FScreen);
-    p.drawImage(page.ScreenRect().topLeft(), page.Bitmap());
+    CopyInto(FScreen, page.Bitmap(), page.ScreenRect().topLeft());
     if (&page == &FPlotPage) {
       // The overlays go onto the copy, never into the plot page itself, so
       // each screen update shows them exactly once.
-      p.setClipRect(page.ScreenRect());
-      p.translate(page.ScreenRect().topLeft());
-      PaintOverlays(p);
+      {
+        QPainter p(&FScreen);
+        p.setClipRect(page.ScreenRect());
+        p.translate(page.ScreenRect().topLeft());
+        PaintOverlays(p);
+      }
+      if (FCurveDisplay) {
+        PaintFill(FScreen, page.ScreenRect().topLeft(), kCurveDataPoints, false);
+      }
     }
   }
   if (!FInPaint) update();
@@ -717,66 +783,64 @@ std::vector<std::pair<double, bool>> FFTDrawBase::VertGridPositions() const {
 
 void FFTDrawBase::DrawGrid() {
   if (FPlotPage.IsEmpty()) return;
-  const int PW = FPlotPage.Width();
-  const int PH = FPlotPage.Height();
-  QPainter p(&FPlotPage.Bitmap());
-  const QColor grid = ColorFromTColor(FGridColor);
-  const QColor axis = ColorFromTColor(FAxisColor);
-  p.setPen(QPen(grid, 1));
+  QImage& img = FPlotPage.Bitmap();
+  const int PW = img.width();
+  const int PH = img.height();
+  const quint32 grid = ColorFromTColor(FGridColor).rgb();
+  const quint32 axis = ColorFromTColor(FAxisColor).rgb();
   if (FShowHorzGrid) {
     for (double y : HorzGridPositions()) {
       const int iy = TruncPixel(y);
-      if (iy >= 0 && iy < PH) DrawLineTo(p, 0, iy, PW, iy);
+      AxisLineTo(img, 0, iy, PW, iy, grid);
     }
   }
   if (FShowVertGrid) {
     for (const auto& [x, decade] : VertGridPositions()) {
-      const int ix = TruncPixel(x);
-      if (ix < 0 || ix >= PW) continue;
-      p.setPen(QPen((FXAxisFormat == Linear && decade) ? axis : grid, 1));
-      DrawLineTo(p, ix, 0, ix, PH);
+      AxisLineTo(img, TruncPixel(x), 0, TruncPixel(x), PH, (FXAxisFormat == Linear && decade) ? axis : grid);
     }
   }
 }
 
 void FFTDrawBase::DrawTicks() {
   if (FPlotPage.IsEmpty()) return;
-  const int PW = FPlotPage.Width();
-  const int PH = FPlotPage.Height();
-  QPainter p(&FPlotPage.Bitmap());
-  p.setPen(QPen(ColorFromTColor(FAxisColor), 1));
+  QImage& img = FPlotPage.Bitmap();
+  const int PH = img.height();
+  const quint32 axis = ColorFromTColor(FAxisColor).rgb();
   if (FShowHorzTicks) {
     for (double y : HorzGridPositions()) {
       const int iy = TruncPixel(y);
-      if (iy >= 0 && iy < PH) DrawLineTo(p, 0, iy, FHorzTickLength, iy);
+      AxisLineTo(img, 0, iy, FHorzTickLength, iy, axis);
     }
   }
   if (FShowVertTicks) {
     const int len = (FXAxisFormat == Linear) ? FVertTickLength + 2 : FVertTickLength;
     for (const auto& xd : VertGridPositions()) {
       const int ix = TruncPixel(xd.first);
-      if (ix >= 0 && ix < PW) DrawLineTo(p, ix, PH, ix, PH - len);
+      AxisLineTo(img, ix, PH, ix, PH - len, axis);
     }
   }
 }
 
 void FFTDrawBase::DrawAxis() {
   if (!ControlVisible() || FPlotPage.IsEmpty()) return;
-  const int PW = FPlotPage.Width();
-  const int PH = FPlotPage.Height();
-  QPainter p(&FPlotPage.Bitmap());
-  const QColor axis = ColorFromTColor(FAxisColor);
-  p.setPen(QPen(axis, 1));
-  p.setBrush(Qt::NoBrush);
-  auto frame = [&] { p.drawRect(0, 0, PW - 1, PH - 1); };
+  QImage& img = FPlotPage.Bitmap();
+  const int PW = img.width();
+  const int PH = img.height();
+  const quint32 axis = ColorFromTColor(FAxisColor).rgb();
+  auto frame = [&] {
+    AxisLineTo(img, 0, 0, PW, 0, axis);
+    AxisLineTo(img, 0, PH - 1, PW, PH - 1, axis);
+    AxisLineTo(img, 0, 0, 0, PH, axis);
+    AxisLineTo(img, PW - 1, 0, PW - 1, PH, axis);
+  };
   auto centred = [&] {
     if (FYMax != FYMin) {
       const int y0 = TruncPixel(ScreenY(0));
-      DrawLineTo(p, 0, y0, PW, y0);
+      AxisLineTo(img, 0, y0, PW, y0, axis);
     }
     if (FXMax != FXMin) {
       const int x0 = TruncPixel(ScreenX(0));
-      DrawLineTo(p, x0, 0, x0, PH);
+      AxisLineTo(img, x0, 0, x0, PH, axis);
     }
   };
   switch (FAxisStyle) {
@@ -787,8 +851,8 @@ void FFTDrawBase::DrawAxis() {
       centred();
       break;
     case LB:
-      DrawLineTo(p, 0, 0, 0, PH - 1);
-      DrawLineTo(p, 0, PH - 1, PW, PH - 1);
+      AxisLineTo(img, 0, 0, 0, PH - 1, axis);
+      AxisLineTo(img, 0, PH - 1, PW, PH - 1, axis);
       break;
     case None: break;
   }
@@ -802,45 +866,76 @@ void FFTDrawBase::DrawAllPlots() {
   DrawGrid();
   DrawTicks();
   DrawAxis();
-  QPainter p(&FPlotPage.Bitmap());
-  for (const auto& m : FPlotList->Members()) DrawOnePlot(p, *m);
+  for (const auto& m : FPlotList->Members()) DrawOnePlot(*m);
 }
 
-void FFTDrawBase::DrawOnePlot(QPainter& p, const TPlotListMember& m) {
-  if (m.NumPoints() < 1) return;
-  const double PW = FPlotPage.Width();
-  const double PH = FPlotPage.Height();
+void FFTDrawBase::DrawOnePlot(const TPlotListMember& m) {
+  if (m.NumPoints() < 1 || FPlotPage.IsEmpty()) return;
+  QImage& page = FPlotPage.Bitmap();
+  const double PW = page.width();
+  const double PH = page.height();
   const int P = FPointSize;
   const QColor colour = ColorFromTColor(m.color);
-  p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  p.setBrush((m.style == 1 || m.style == 3) ? colour : ColorFromTColor(FColor));
   const bool lines = (m.style == 0 || m.style == 3 || m.style == 4);
   const bool squares = (m.style >= 1 && m.style <= 4);
 
-  QPolygon run;
-  run.reserve(m.NumPoints());
-  auto flush = [&] {
-    if (run.size() == 1) {
-      p.drawPoint(run[0]);
-    } else if (run.size() > 1) {
-      p.drawPolyline(run);
+  // Lines of pen width 2 are set pixel by pixel: the painter's wide-pen
+  // stroker costs far more than the curve for a few thousand points.
+  const quint32 pixel = colour.rgb();
+  const int iw = page.width(), ih = page.height();
+  auto dot = [&](int x, int y) {
+    for (int yy = y; yy <= y + 1; ++yy) {
+      if (yy < 0 || yy >= ih) continue;
+      auto* row = reinterpret_cast<quint32*>(page.scanLine(yy));
+      if (x >= 0 && x < iw) row[x] = pixel;
+      if (x + 1 >= 0 && x + 1 < iw) row[x + 1] = pixel;
     }
-    run.clear();
   };
+  auto line = [&](QPoint a, QPoint b) {
+    int x0 = a.x(), y0 = a.y();
+    const int dx = std::abs(b.x() - x0), sx = x0 < b.x() ? 1 : -1;
+    const int dy = -std::abs(b.y() - y0), sy = y0 < b.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+      dot(x0, y0);
+      if (x0 == b.x() && y0 == b.y()) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+  };
+
+  std::optional<QPainter> painter;
+  if (squares) {
+    painter.emplace(&page);
+    painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->setBrush((m.style == 1 || m.style == 3) ? colour : ColorFromTColor(FColor));
+  }
+  bool penDown = false;  // false at the start and after a break
+  QPoint pen;
   for (int i = 0; i < m.NumPoints(); ++i) {
     const double sx = FFTScreenX(m.x[i]);
     const double sy = FFTScreenY(m.y[i]);
     // Tested before any conversion to pixels: far-off or undefined points
     // only break the line.
     if (!(sx >= -2 * PW && sx < 3 * PW && sy >= -2 * PH && sy < 3 * PH)) {
-      if (lines) flush();
+      penDown = false;
       continue;
     }
     const QPoint pt(static_cast<int>(sx), static_cast<int>(sy));
-    if (lines && (run.isEmpty() || run.back() != pt)) run.append(pt);
-    if (squares) p.drawRect(OpenRect(pt.x() - P, pt.y() - P, pt.x() + P, pt.y() + P));
+    if (lines) {
+      line(penDown ? pen : pt, pt);
+      pen = pt;
+      penDown = true;
+    }
+    if (squares) painter->drawRect(OpenRect(pt.x() - P, pt.y() - P, pt.x() + P, pt.y() + P));
   }
-  if (lines) flush();
 }
 
 bool FFTDrawBase::FFTDraw(const double* x, const double* y, int n, int id, TColor color,
@@ -880,10 +975,7 @@ bool FFTDrawBase::SetPlotColor(TColor color, int id) {
   TPlotListMember* m = FPlotList->Find(id);
   if (!m) return false;
   m->color = color;
-  if (ControlVisible() && !FPlotPage.IsEmpty()) {
-    QPainter p(&FPlotPage.Bitmap());
-    DrawOnePlot(p, *m);
-  }
+  if (ControlVisible() && !FPlotPage.IsEmpty()) DrawOnePlot(*m);
   RedrawScreen();
   return true;
 }
@@ -1255,8 +1347,13 @@ void FFTDrawBase::TextPaint(QPainter& p) {
 }
 
 void FFTDrawBase::BlockPaint(QPainter& p) {
+  const QRect page(0, 0, FPlotPage.Width(), FPlotPage.Height());
   for (int i = 0; i < kHandleCount; ++i) {
     if (FBlockHidden[i]) continue;
+    // A handle whose symbol and texts all fall outside the page shows nothing.
+    const int sx = TruncPixel(ScreenX(FBlockX[i]));
+    const int sy = TruncPixel(ScreenY(FBlockY[i]));
+    if (!QRect(sx - 40, sy - 100, 160, 180).intersects(page)) continue;
     PaintHandle(p, i, 5);
     if (FBlockShape[i] == 1 && FParameterDisplay &&
         (FParamX != FBlockX[i] || FParamGain != FBlockY[i])) {
@@ -1269,7 +1366,7 @@ void FFTDrawBase::BlockPaint(QPainter& p) {
 void FFTDrawBase::CuveDisplayPaint(QPainter& p) {
   if (!FCurveDisplay) return;
   PaintParam(p, FParamType, FParamGain, FParamX, FParamFreq, FParamQ, FParamColor, true);
-  PaintFill(p, FCurveData.data(), kCurveDataPoints, false);
+  // The fill follows once the painter has finished (see Present).
 }
 
 void FFTDrawBase::PaintOverlays(QPainter& p) {
@@ -1286,28 +1383,46 @@ void FFTDrawBase::DrawCurveFill(int type, const double* data, int count) {
   if (!data) return;
   count = std::clamp(count, 0, kCurveDataPoints);
   std::copy(data, data + count, FCurveData.begin());
+  ++FCurveDataVersion;
   if (FPlotPage.IsEmpty() || count < 1) return;
-  QPainter p(&FPlotPage.Bitmap());
-  PaintFill(p, FCurveData.data(), count, true);
+  PaintFill(FPlotPage.Bitmap(), QPoint(0, 0), count, true);
 }
 
-void FFTDrawBase::PaintFill(QPainter& p, const double* data, int count, bool strokeWholePath) {
-  if (count < 1 || FPlotPage.IsEmpty()) return;
+FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(int count) {
   const double W = FPlotPage.Width();
   const double H = FPlotPage.Height();
+  FillShape& c = FFillShape;
+  const std::array<double, 4> bounds{FXMin, FXMax, FYMin, FYMax};
+  const std::array<int, 6> key{static_cast<int>(W), static_cast<int>(H), count, FParamType, FParamGain >= 0,
+                               static_cast<int>(FXAxisFormat) * 2 + static_cast<int>(FYAxisFormat)};
+  if (c.valid && c.version == FCurveDataVersion && c.bounds == bounds && c.key == key) return c;
+  c.valid = true;
+  c.version = FCurveDataVersion;
+  c.bounds = bounds;
+  c.key = key;
+  c.maskSize = QSize();
+  const double* data = FCurveData.data();
   // Integer points of the curve; repeats of the same pixel add nothing to
   // the shape and are left out.
   std::vector<QPointF> pts;
   pts.reserve(static_cast<std::size_t>(count));
+  const double xRange = FXMax - FXMin;
+  const double yRange = FYMax - FYMin;
+  int lastX = 0, lastY = 0;
   for (int k = 0; k < count; ++k) {
-    const QPointF pt(TruncPixel(W * (k - FXMin) / (FXMax - FXMin)),
-                     TruncPixel(H - H * (data[k] - FYMin) / (FYMax - FYMin)));
-    if (pts.empty() || pts.back() != pt) pts.push_back(pt);
+    const int x = TruncPixel(W * (k - FXMin) / xRange);
+    const int y = TruncPixel(H - H * (data[k] - FYMin) / yRange);
+    if (!pts.empty() && x == lastX && y == lastY) continue;
+    pts.emplace_back(x, y);
+    lastX = x;
+    lastY = y;
   }
-  QPainterPath path;
-  path.setFillRule(Qt::OddEvenFill);
-  path.moveTo(pts[0]);
-  // Cardinal curve of tension 0.5 through every point, as cubic pieces.
+  // The cardinal curve of tension 0.5 through every point, flattened here:
+  // each cubic piece is cut into steps of about two pixels of its chord.
+  QPolygonF& outline = c.outline;
+  outline.clear();
+  outline.reserve(static_cast<qsizetype>(pts.size()) * 2);
+  outline.append(pts[0]);
   constexpr double kTension = 0.5 / 3.0;
   const std::size_t n = pts.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -1315,46 +1430,135 @@ void FFTDrawBase::PaintFill(QPainter& p, const double* data, int count, bool str
     const QPointF& p1 = pts[i];
     const QPointF& p2 = pts[i + 1];
     const QPointF& p3 = pts[i + 2 < n ? i + 2 : n - 1];
-    path.cubicTo(p1 + kTension * (p2 - p0), p2 - kTension * (p3 - p1), p2);
+    const QPointF chord = p2 - p1;
+    const double length = std::max(std::fabs(chord.x()), std::fabs(chord.y()));
+    if (length <= 2.0) {
+      outline.append(p2);
+      continue;
+    }
+    const QPointF c1 = p1 + kTension * (p2 - p0);
+    const QPointF c2 = p2 - kTension * (p3 - p1);
+    const int steps = std::min(64, static_cast<int>(std::ceil(length / 2.0)));
+    for (int j = 1; j <= steps; ++j) {
+      const double t = static_cast<double>(j) / steps;
+      const double u = 1.0 - t;
+      outline.append(u * u * u * p1 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p2);
+    }
   }
+  c.curveEnd = outline.size();
   const double X10 = TruncPixel(ScreenX(10.0));
   const double X20000 = TruncPixel(ScreenX(20000.0));
   const double Y0 = TruncPixel(ScreenY(0.0));
   const double YTop = TruncPixel(ScreenY(FYMax));
   const double YBottom = TruncPixel(ScreenY(FYMin));
-  auto closing = [&](QPainterPath& path2) {
-    auto seg = [&](double x1, double y1, double x2, double y2) {
-      path2.lineTo(x1, y1);
-      path2.lineTo(x2, y2);
-    };
-    if (FParamType == 0) {
-      seg(X10, Y0, X20000, Y0);
-    } else if (FParamType == 1) {
-      seg(X20000, Y0, X10, Y0);
-      seg(X10, Y0, X10, FParamGain >= 0 ? YTop : YBottom);
-    } else if (FParamType == 2) {
-      seg(X20000, FParamGain >= 0 ? YTop : YBottom, X20000, Y0);
-      seg(X20000, Y0, X10, Y0);
-    } else if (FParamType >= 3) {
-      seg(X20000, Y0, X20000, YBottom);
-      seg(X20000, YBottom, X10, YBottom);
-    }
+  auto seg = [&](double x1, double y1, double x2, double y2) {
+    outline.append(QPointF(x1, y1));
+    outline.append(QPointF(x2, y2));
   };
-  const QColor fill(128, 128, 128, kFillAlpha);
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(fill, 1));
-  p.setBrush(Qt::NoBrush);
-  if (strokeWholePath) {
-    closing(path);
-    p.drawPath(path);
-  } else {
-    p.drawPath(path);
-    closing(path);
+  if (FParamType == 0) {
+    seg(X10, Y0, X20000, Y0);
+  } else if (FParamType == 1) {
+    seg(X20000, Y0, X10, Y0);
+    seg(X10, Y0, X10, FParamGain >= 0 ? YTop : YBottom);
+  } else if (FParamType == 2) {
+    seg(X20000, FParamGain >= 0 ? YTop : YBottom, X20000, Y0);
+    seg(X20000, Y0, X10, Y0);
+  } else if (FParamType >= 3) {
+    seg(X20000, Y0, X20000, YBottom);
+    seg(X20000, YBottom, X10, YBottom);
   }
-  path.closeSubpath();
-  p.fillPath(path, fill);
-  p.restore();
+  return c;
+}
+
+void FFTDrawBase::PaintFill(QImage& target, QPoint origin, int count, bool strokeWholePath) {
+  if (count < 1 || FPlotPage.IsEmpty()) return;
+  const double W = FPlotPage.Width();
+  const double H = FPlotPage.Height();
+  const QRect area = QRect(origin, QSize(static_cast<int>(W), static_cast<int>(H))).intersected(target.rect());
+  if (area.isEmpty()) return;
+  FillShape& shape = BuildFillShape(count);
+  const QPolygonF& outline = shape.outline;
+  const qsizetype curveEnd = shape.curveEnd;
+
+  // The area and the outline are rasterised into one-bit masks and then
+  // blended here: the same pixels a translucent fill would cover, without the
+  // painter's threaded span blending, which costs more than the fill itself.
+  auto newMask = [&] {
+    QImage m(area.size(), QImage::Format_MonoLSB);
+    m.setColorCount(2);
+    m.setColor(0, 0xFF000000);
+    m.setColor(1, 0xFFFFFFFF);
+    m.fill(0);
+    return m;
+  };
+  QImage lineMask = newMask();
+  const QPointF shift(origin.x() - area.left(), origin.y() - area.top());
+  {
+    const int mw = lineMask.width(), mh = lineMask.height();
+    uchar* bits = lineMask.bits();
+    const qsizetype bpl = lineMask.bytesPerLine();
+    // Order A strokes curve and closing segments, order B the curve alone.
+    const qsizetype strokeEnd = strokeWholePath ? outline.size() : curveEnd;
+    for (qsizetype i = 0; i + 1 < strokeEnd; ++i) {
+      QPointF a = outline[i] + shift, b = outline[i + 1] + shift;
+      // Long closing segments reach far beyond the page: clip them first.
+      if (!ClipSegment(a, b, QRectF(-2, -2, mw + 4, mh + 4))) continue;
+      int x0 = TruncPixel(std::floor(a.x() + 0.5));
+      int y0 = TruncPixel(std::floor(a.y() + 0.5));
+      const int x1 = TruncPixel(std::floor(b.x() + 0.5));
+      const int y1 = TruncPixel(std::floor(b.y() + 0.5));
+      const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+      const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+      int err = dx + dy;
+      for (;;) {
+        if (x0 >= 0 && y0 >= 0 && x0 < mw && y0 < mh) bits[y0 * bpl + (x0 >> 3)] |= uchar(1 << (x0 & 7));
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x0 += sx;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y0 += sy;
+        }
+      }
+    }
+  }
+  // The area's mask is kept with the shape: the same selection is painted
+  // again at every screen update.
+  if (shape.maskSize != area.size() || shape.maskShift != shift) {
+    shape.fillMask = newMask();
+    QPainter mp(&shape.fillMask);
+    mp.translate(shift);
+    mp.setPen(Qt::NoPen);
+    mp.setBrush(Qt::white);
+    mp.drawPolygon(outline, Qt::OddEvenFill);
+    shape.maskSize = area.size();
+    shape.maskShift = shift;
+  }
+  const QImage& fillMask = shape.fillMask;
+  // One layer of alpha kFillAlpha of grey 128 per mask that covers a pixel.
+  auto blend = [](quint32 px) {
+    auto ch = [](quint32 c) { return c + ((128 - static_cast<int>(c)) * kFillAlpha + 127) / 255; };
+    const quint32 r = ch((px >> 16) & 0xFF), g = ch((px >> 8) & 0xFF), b = ch(px & 0xFF);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+  };
+  const int bytesPerRow = (area.width() + 7) / 8;
+  for (int y = 0; y < area.height(); ++y) {
+    const uchar* f = fillMask.constScanLine(y);
+    const uchar* l = lineMask.constScanLine(y);
+    auto* row = reinterpret_cast<quint32*>(target.scanLine(area.top() + y)) + area.left();
+    for (int bx = 0; bx < bytesPerRow; ++bx) {
+      if ((f[bx] | l[bx]) == 0) continue;
+      const int xEnd = std::min(area.width(), bx * 8 + 8);
+      for (int x = bx * 8; x < xEnd; ++x) {
+        const int bit = 1 << (x & 7);
+        if (f[bx] & bit) row[x] = blend(row[x]);
+        if (l[bx] & bit) row[x] = blend(row[x]);
+      }
+    }
+  }
 }
 
 void FFTDrawBase::SetLineSize(int size) {

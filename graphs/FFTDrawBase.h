@@ -7,6 +7,7 @@
 
 #include "graphs/FFTDrawCommon.h"
 
+#include <QPolygonF>
 #include <QWidget>
 
 #include <array>
@@ -255,8 +256,22 @@ class FFTDrawBase : public QWidget {
   void PaintHandle(QPainter& p, int i, int penWidth);
   void PaintParam(QPainter& p, int type, double gain, double x, float frequency, double q,
                   TColor colour, bool repaint);
-  void PaintFill(QPainter& p, const double* data, int count, bool strokeWholePath);
-  void DrawOnePlot(QPainter& p, const TPlotListMember& m);
+  // The selected band's area on the plot page, kept while curve, ranges
+  // and page size stay the same.
+  struct FillShape {
+    bool valid = false;
+    quint64 version = 0;
+    std::array<double, 4> bounds{};
+    std::array<int, 6> key{};
+    QPolygonF outline;
+    qsizetype curveEnd = 0;
+    QImage fillMask;
+    QSize maskSize;
+    QPointF maskShift;
+  };
+  FillShape& BuildFillShape(int count);
+  void PaintFill(QImage& target, QPoint origin, int count, bool strokeWholePath);
+  void DrawOnePlot(const TPlotListMember& m);
   void DrawBoxOutline();
   void WriteText(QPainter& p, int x, int y, const QString& text,
                  std::vector<WrittenText>* record = nullptr);
@@ -311,6 +326,8 @@ class FFTDrawBase : public QWidget {
   double FParamQ = 0;
   TColor FParamColor = 0;
   std::vector<double> FCurveData = std::vector<double>(kCurveDataPoints, 0.0);
+  quint64 FCurveDataVersion = 0;
+  FillShape FFillShape;
   bool FParameterDisplay = false;
   double FLineX = 0;
   int FLineScreenX = 0;

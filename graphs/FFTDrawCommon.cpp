@@ -121,12 +121,6 @@ QString FormatFloat(double v, TStringFloatFormat format, int precision, int digi
   return fracPart.isEmpty() ? sign + intPart : sign + intPart + QLatin1Char('.') + fracPart;
 }
 
-int TruncPixel(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = 1.0e7;
-  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
-}
-
 QFont DefaultDisplayFont() {
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setPixelSize(11);
@@ -150,7 +144,13 @@ void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
 }
 
 void TPaintPage::Clear(TColor colour) {
-  if (!IsEmpty()) bitmap_.fill(ColorFromTColor(colour));
+  if (IsEmpty()) return;
+  // Row by row: a plain fill, without the painter's machinery.
+  const quint32 pixel = ColorFromTColor(colour).rgb();
+  for (int y = 0; y < bitmap_.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(bitmap_.scanLine(y));
+    std::fill(row, row + bitmap_.width(), pixel);
+  }
 }
 
 TPlotList::TPlotList(const TPlotList& other) {

@@ -49,7 +49,11 @@ QString FormatFloat(double v, TStringFloatFormat format, int precision, int digi
 // Converts a pixel position computed in floating point to an integer by
 // truncation toward zero; positions far outside any page are pinned so that
 // the conversion is always defined.
-int TruncPixel(double v);
+inline int TruncPixel(double v) {
+  constexpr double kLimit = 1.0e7;
+  if (!(v == v)) return 0;  // not a number
+  return static_cast<int>(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v));
+}
 
 // A font with its colour, as the display's font properties hold it.
 struct TextFont {

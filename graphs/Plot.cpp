@@ -237,11 +237,23 @@ void Plot::DrawBlock(int index, float y, int shape) {
 }
 
 void Plot::SumTotal() {
-  auto& total = blocks[kTotalBlock]->response;
-  total.fill(0.0);
-  for (int i = 0; i < kSummedBlocks; ++i) {
-    const auto& r = blocks[static_cast<std::size_t>(i)]->response;
-    for (int k = 0; k < kCurvePoints; ++k) total[k] += r[k];
+  // Point by point across all blocks, four points at a time held in
+  // registers: the sum costs one load per block value and one store per point.
+  std::array<const double*, kSummedBlocks> r{};
+  for (int i = 0; i < kSummedBlocks; ++i) r[static_cast<std::size_t>(i)] = blocks[static_cast<std::size_t>(i)]->response.data();
+  double* total = blocks[kTotalBlock]->response.data();
+  for (int k = 0; k < kCurvePoints; k += 4) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (const double* b : r) {
+      s0 += b[k];
+      s1 += b[k + 1];
+      s2 += b[k + 2];
+      s3 += b[k + 3];
+    }
+    total[k] = s0;
+    total[k + 1] = s1;
+    total[k + 2] = s2;
+    total[k + 3] = s3;
   }
 }
 
