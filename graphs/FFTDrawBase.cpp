@@ -1078,8 +1078,22 @@ void FFTDrawBase::WriteText(QPainter& p, int x, int y, const QString& text,
 
 void FFTDrawBase::DrawXAxisLabels() {
   if (!FShowXLabel) return;
+  if (FXLabelPage.IsEmpty()) {
+    FXLabelTexts.clear();
+    return;
+  }
+  // Labels that would come out the same are not written again.
+  const QString key = QString::asprintf("%d|%.17g|%.17g|%.17g|%.17g|%d|%d|%d|%d|%d|%d|%u|%d|%d|%u|",
+                                        width() < 800, FXMin, FXMax, FLogXMin, FLogXMax, FFFTNuimber,
+                                        FSampleRate, FXAxisFormat, FXLabelFormat, FXLabelPrecision,
+                                        FXLabelDigits, FColor, FXLabelPage.Width(), FPlotPage.Width(),
+                                        FAxisLabelFont.color) +
+                      FAxisLabelFont.font.key();
+  if (key == FXLabelKey && FXLabelPage.Generation() == FXLabelGeneration) {
+    Present(FXLabelPage);
+    return;
+  }
   FXLabelTexts.clear();
-  if (FXLabelPage.IsEmpty()) return;
   FXLabelPage.Clear(FColor);
   {
     QPainter p(&FXLabelPage.Bitmap());
@@ -1100,13 +1114,27 @@ void FFTDrawBase::DrawXAxisLabels() {
       WriteText(p, TruncPixel(x - 0.5 * fm.horizontalAdvance(text)), 1, text, &FXLabelTexts);
     }
   }
+  FXLabelKey = key;
+  FXLabelGeneration = FXLabelPage.Generation();
   Present(FXLabelPage);
 }
 
 void FFTDrawBase::DrawYAxisLabels() {
   if (!FShowYLabel) return;
+  if (FYLabelPage.IsEmpty()) {
+    FYLabelTexts.clear();
+    return;
+  }
+  const QString key = QString::asprintf("%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%d|%d|%d|%u|%d|%d|%u|",
+                                        FYMin, FYMax, FLogYMin, FLogYMax, LevelLabelScale(), FNumHorzGrid,
+                                        FYAxisFormat, FYLabelFormat, FYLabelPrecision, FYLabelDigits, FColor,
+                                        FYLabelPage.Width(), FPlotPage.Height(), FAxisLabelFont.color) +
+                      LevelLabelUnit() + QLatin1Char('|') + FAxisLabelFont.font.key();
+  if (key == FYLabelKey && FYLabelPage.Generation() == FYLabelGeneration) {
+    Present(FYLabelPage);
+    return;
+  }
   FYLabelTexts.clear();
-  if (FYLabelPage.IsEmpty()) return;
   FYLabelPage.Clear(FColor);
   {
     QPainter p(&FYLabelPage.Bitmap());
@@ -1139,6 +1167,8 @@ void FFTDrawBase::DrawYAxisLabels() {
       }
     }
   }
+  FYLabelKey = key;
+  FYLabelGeneration = FYLabelPage.Generation();
   Present(FYLabelPage);
 }
 

@@ -349,4 +349,6 @@ class FFTDrawBase : public QWidget {
   QImage FScreen;  // what paintEvent copies to the widget
   bool FInPaint = false;
   std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
+  QString FXLabelKey, FYLabelKey;
+  quint64 FXLabelGeneration = 0, FYLabelGeneration = 0;
 };

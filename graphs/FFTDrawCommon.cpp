@@ -138,6 +138,7 @@ void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
   const int h = std::max(0, bottom - top);
   if (bitmap_.width() != w || bitmap_.height() != h) {
     bitmap_ = (w > 0 && h > 0) ? QImage(w, h, QImage::Format_RGB32) : QImage();
+    ++generation_;
     if (!bitmap_.isNull()) bitmap_.fill(Qt::black);
   }
   screenRect_ = QRect(left, top, w, h);
@@ -145,6 +146,7 @@ void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
 
 void TPaintPage::Clear(TColor colour) {
   if (IsEmpty()) return;
+  ++generation_;
   // Row by row: a plain fill, without the painter's machinery.
   const quint32 pixel = ColorFromTColor(colour).rgb();
   for (int y = 0; y < bitmap_.height(); ++y) {

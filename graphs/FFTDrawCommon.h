@@ -81,11 +81,14 @@ class TPaintPage {
   int Width() const { return bitmap_.width(); }
   int Height() const { return bitmap_.height(); }
   bool IsEmpty() const { return bitmap_.isNull() || bitmap_.width() <= 0 || bitmap_.height() <= 0; }
+  // Changes whenever the page is cleared or given new pixels.
+  quint64 Generation() const { return generation_; }
 
  private:
   QImage bitmap_;
   QRect screenRect_;
   TextFont font_;
+  quint64 generation_ = 0;
 };
 
 struct TPlotListMember {

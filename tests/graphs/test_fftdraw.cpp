@@ -850,3 +850,64 @@ TEST_F(Display, ScaledLabelDisplayCopiesItsOwnSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Display, CopyingConstructorTakesCurvesAndPropertiesButNotTheSampleRate) {
+  LMyFFTDraw source;
+  source.SetSampleRate(n96000);
+  source.SetYAutoScale(false);
+  source.SetYMax(24);
+  const double y[4] = {1, 2, 3, 4};
+  source.FFTDraw(y, 4, 5, 0x00FF00, 0);
+  source.FFTDraw(y, 4, 6, 0x0000FF, 0);
+  LMyFFTDraw copy(&source);
+  EXPECT_EQ(copy.SampleRate(), n48000);
+  EXPECT_EQ(copy.YMax(), 24.0);
+  std::vector<int> ids;
+  for (const auto& m : copy.PlotList().Members()) ids.push_back(m->id);
+  EXPECT_EQ(ids, (std::vector<int>{5, 6}));  // the copy holds the curves in the reverse order
+
+  // Appending gives present ids the new points with their old colour.
+  LMyFFTDraw target;
+  const double z[4] = {9, 9, 9, 9};
+  target.FFTDraw(z, 4, 5, 0xFFFFFF, 0);
+  target.AppendPlotData(&source);
+  TColor c = 0;
+  target.GetPlotColor(c, 5);
+  EXPECT_EQ(c, 0xFFFFFFu);
+  double got[4] = {};
+  target.GetPlotY(got, 5);
+  EXPECT_EQ(got[3], 4.0);
+  EXPECT_EQ(target.PlotList().Count(), 2);
+}
+
+TEST_F(Display, CoordinateReadoutOnlyWhenSwitchedOn) {
+  for (bool on : {true, false}) {
+    LMyFFTDraw d;
+    AsEqualiserDisplay(d);
+    d.SetShowCoordinates(on);
+    const QImage before = d.MouseCoordPage().Bitmap().copy();
+    const QRect r = d.PlotPage().ScreenRect();
+    d.MouseMove1(0, r.left() + 100, r.top() + 50);
+    EXPECT_DOUBLE_EQ(d.MouseX(), d.PlotX(r.left() + 100));
+    EXPECT_EQ(d.MouseCoordPage().Bitmap() != before, on);
+  }
+}
+
+TEST_F(Display, TitlesTakeTheirBands) {
+  LMyFFTDraw d;
+  ShowAt(d, 600, 300);
+  const QFontMetrics fm(d.PlotTitleFont().font);
+  const int plainTop = d.PlotPage().ScreenRect().top();
+  d.SetShowPlotTitle(true);
+  d.SetShowXTitle(true);
+  d.SetShowYTitle(true);
+  EXPECT_EQ(plainTop, 10);
+  EXPECT_EQ(d.PlotPage().ScreenRect().top(), 2 * fm.height());
+  EXPECT_EQ(d.XTitlePage().ScreenRect().height(), 2 * fm.height());
+  EXPECT_EQ(d.YTitlePage().ScreenRect().width(), 2 * fm.height());
+  EXPECT_EQ(d.PlotTitlePage().ScreenRect(), QRect(0, 0, 590, 2 * fm.height()));
+}
+
+}  // namespace
