@@ -195,13 +195,7 @@ int Run(Application& app, const std::function<void(TfmMain*)>& onShown)
         splash.SetProgress(10 + done * 90 / total);
     });
 
-    instance.onRaiseRequest = [w = main.get()] {
-        if (w->isMinimized())
-            w->showNormal();
-        else
-            w->raise();
-        w->activateWindow();
-    };
+    instance.onRaiseRequest = [w = main.get()] { RaiseMainWindow(w); };
 
     main->show();
     splash.finish(main.get());
@@ -215,16 +209,34 @@ int Run(Application& app, const std::function<void(TfmMain*)>& onShown)
 
 }  // namespace
 
+void RaiseMainWindow(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->raise();
+    window->activateWindow();
+}
+
+int CatchAtEntry(const std::function<void()>& body, const std::function<void(const QString&)>& show)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        show(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        show(QString());
+    }
+    return 0;
+}
+
 int RunEditor(int argc, char** argv, const std::function<void(TfmMain*)>& onShown)
 {
     Application app(argc, argv);
-    try {
-        SetUpApplicationLook();
-        Run(app, onShown);
-    } catch (const std::exception& e) {
-        Application::ShowException(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        Application::ShowException(QString());
-    }
-    return 0;
+    return CatchAtEntry(
+        [&] {
+            SetUpApplicationLook();
+            Run(app, onShown);
+        },
+        &Application::ShowException);
 }

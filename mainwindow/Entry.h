@@ -2,6 +2,7 @@
 // the creation of every window in its fixed order and the message loop.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -18,6 +19,15 @@ void ReleaseSecondaryWindows();
 
 // Fonts and title of the application object.
 void SetUpApplicationLook();
+
+// Brings a window to the front for a second start: a minimised window is
+// restored, any other raised, and activated.
+void RaiseMainWindow(QWidget* window);
+
+// Runs body; an exception that leaves it is handed to show with its message
+// (an empty one for an exception of unknown kind). The entry's result is 0
+// either way.
+int CatchAtEntry(const std::function<void()>& body, const std::function<void(const QString&)>& show);
 
 // Runs the editor. onShown, when given, is called once the main window has
 // been shown (used by the start-up benchmark).
