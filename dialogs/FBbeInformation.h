@@ -1,0 +1,11 @@
+#pragma once
+
+#include "dialogs/ShellWindow.h"
+
+class TfmBbeInformation : public ShellWindow {
+    Q_OBJECT
+public:
+    explicit TfmBbeInformation(QWidget* owner = nullptr);
+};
+
+extern TfmBbeInformation* fmBbeInformation;

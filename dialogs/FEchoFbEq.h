@@ -1,0 +1,11 @@
+#pragma once
+
+#include "dialogs/ShellWindow.h"
+
+class TfmEchoFbEq : public ShellWindow {
+    Q_OBJECT
+public:
+    explicit TfmEchoFbEq(QWidget* owner = nullptr);
+};
+
+extern TfmEchoFbEq* fmEchoFbEq;

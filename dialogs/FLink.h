@@ -1,0 +1,11 @@
+#pragma once
+
+#include "dialogs/ShellWindow.h"
+
+class TfmLink : public ShellWindow {
+    Q_OBJECT
+public:
+    explicit TfmLink(QWidget* owner = nullptr);
+};
+
+extern TfmLink* fmLink;

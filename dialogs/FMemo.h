@@ -1,0 +1,11 @@
+#pragma once
+
+#include "dialogs/ShellWindow.h"
+
+class TfmMemo : public ShellWindow {
+    Q_OBJECT
+public:
+    explicit TfmMemo(QWidget* owner = nullptr);
+};
+
+extern TfmMemo* fmMemo;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "dialogs/ShellWindow.h"
+
+class TfmStorePreset : public ShellWindow {
+    Q_OBJECT
+public:
+    explicit TfmStorePreset(QWidget* owner = nullptr);
+};
+
+extern TfmStorePreset* fmStorePreset;

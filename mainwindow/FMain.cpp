@@ -1,0 +1,499 @@
+#include "mainwindow/FMain.h"
+
+#include "dialogs/FExit.h"
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/MyPEQGain.h"
+#include "graphs/Plot.h"
+#include "link/Lunitcontrol.h"
+#include "mainwindow/ApplyLanguage.h"
+#include "mainwindow/CatalogueBuilder.h"
+#include "mainwindow/MainCatalogue.h"
+#include "platform/Controls.h"
+#include "platform/FileDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTimer>
+
+TfmMain* fmMain = nullptr;
+
+namespace {
+const QString kTitle = QStringLiteral("DSP Quavertone Editor");
+const QColor kCaptionWhite(0xFF, 0xFF, 0xFF);
+const QColor kCaptionLime(0x00, 0xFF, 0x00);
+// Curve displays in the order of the response-curve objects.
+const char* const kPlotDisplays[12] = {"fftDrawInA",  "fftDrawInB",  "fftDrawInC", "fftDrawOut1",
+                                       "fftDrawOut2", "fftDrawOut3", "fftDrawOut4", "fftDrawOut5",
+                                       "fftDrawOut6", "fftGainInA",  "fftGainInC",  "fftGainOut5"};
+constexpr int kGainViewMic = 9;
+constexpr int kGainViewMusic = 10;
+constexpr int kGainViewEffect = 11;
+constexpr TColor kSkyBlue = 0xF0CAA6;
+// Canvas size at the design size: rzgMain's bottom and right edges.
+constexpr int kCanvasWidth = 1115;
+constexpr int kCanvasHeight = 40 + 629;
+}
+
+TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("fmMain"));
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("fmMainScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    canvas_ = new QWidget;
+    canvas_->setObjectName(QStringLiteral("fmMainCanvas"));
+    canvas_->setAutoFillBackground(true);
+    QPalette pal = canvas_->palette();
+    pal.setColor(QPalette::Window, QColor(30, 34, 42));
+    canvas_->setPalette(pal);
+    canvas_->resize(kCanvasWidth, kCanvasHeight);
+    scroll_->setWidget(canvas_);
+    setCentralWidget(scroll_);
+
+    BuildControls(canvas_, MainControls(), names_);
+    BuildMenu(menuBar(), MainMenuItems(), names_);
+    buildTimers();
+    buildDialogs();
+    // The HID device controller's place; its work is the link's.
+    auto* hid = new QObject(this);
+    hid->setObjectName(QStringLiteral("HidCtl"));
+    names_.Add(hid);
+    bindHandlers();
+    FormCreate();
+}
+
+TfmMain::~TfmMain()
+{
+    if (GetMainServices() == this)
+        SetMainServices(nullptr);
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+void TfmMain::SendCommand(const LCmd&, std::uint8_t, std::uint8_t)
+{
+    // Hook: the pending slot and the link objects belong to the link work;
+    // with no link object a command is dropped.
+}
+
+void TfmMain::SendNow(const LCmd&, std::uint8_t, std::uint8_t)
+{
+    // Hook: as SendCommand, no link object yet, so the command is dropped.
+}
+
+void TfmMain::SetRecallPresetName(int, const QString&)
+{
+    // Hook: the recall dialog's list arrives with that dialog.
+}
+
+void TfmMain::SetStorePresetName(int, const QString&)
+{
+    // Hook: the store dialog's list arrives with that dialog.
+}
+
+QTimer* TfmMain::Timer(const QString& name) const { return names_.Get<QTimer>(name); }
+
+FileDialog* TfmMain::Dialog(const QString& name) const { return names_.Get<FileDialog>(name); }
+
+void TfmMain::buildTimers()
+{
+    for (const TimerSpec& t : MainTimers()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(t.name);
+        timer->setInterval(t.interval);
+        timer->setSingleShot(t.oneShot);
+        if (t.enabledAtStart)
+            timer->start();
+        names_.Add(timer);
+    }
+}
+
+void TfmMain::buildDialogs()
+{
+    for (const DialogSpec& d : MainDialogs()) {
+        auto* dialog = new FileDialog(d.save ? FileDialog::Save : FileDialog::Open, d.filter, d.askOverwrite, this);
+        dialog->setObjectName(d.name);
+        names_.Add(dialog);
+    }
+}
+
+void TfmMain::bindHandlers()
+{
+    static const char* const pageButtons[] = {"rzbMenuInA", "rzbMenuInC", "rzbMenuOut1", "rzbMenuOut2",
+                                              "rzbMenuOut3", "rzbMenuOut4", "rzbMenuOut5", "rzbMenuGain"};
+    for (const char* name : pageButtons)
+        if (auto* b = Find<BitmapButton>(name))
+            connect(b, &QAbstractButton::clicked, this, [this, b] { rzbMenuInAClick(b); });
+    if (QTimer* t = Timer(QStringLiteral("tmStartConnect")))
+        connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+    for (const char* name : {"ChineseSimplified", "ChineseTraditional", "English"})
+        if (auto* a = Find<QAction>(name))
+            connect(a, &QAction::triggered, this, [this, a] {
+                // The check mark is the handler's to move: undo Qt's own toggle.
+                a->setChecked(!a->isChecked());
+                ChineseSimplifiedClick(a);
+            });
+    if (auto* exit = Find<QAction>(QStringLiteral("Exit")))
+        connect(exit, &QAction::triggered, this, [] {
+            if (fmExit)
+                fmExit->ShowModal();
+        });
+}
+
+void TfmMain::FormCreate()
+{
+    // 1. Caption; the title text stays the application's name.
+    setWindowTitle(kTitle + QStringLiteral(" V1.0"));
+    // 2. The single-instance rule is kept by the entry, before any window is
+    //    created (our own instance lock rather than a search of window titles).
+    // 3.
+    SetLinkWatchdogLimit(5);
+    unitAddress = 0;
+    activeHandle = -1;
+    currentPage = kGainPage;
+    // 4. The gain page is the one page shown at start.
+    if (auto* g = Find<QWidget>(QStringLiteral("rzgFftGain")))
+        g->setVisible(true);
+    if (auto* g = Find<QWidget>(QStringLiteral("rzgParamGain")))
+        g->setVisible(true);
+    // 5.
+    resize(kDesignWidth, kDesignHeight);
+    if (auto* preset = Find<QWidget>(QStringLiteral("rzgPreset")))
+        preset->move(preset->x(), 562);
+    // Setting the size runs the resize handler at once, as it does later.
+    FormResize();
+    // 6.
+    for (int i = 0; i < 12; ++i)
+        if (auto* display = Find<LMyFFTDraw>(kPlotDisplays[i]))
+            plots[std::size_t(i)] = std::make_unique<Plot>(display);
+    // 7.
+    unitControl = std::make_unique<LUnitControl>();
+    SetMainServices(this);
+    // 8.
+    texts.setLanguage(LanguageTexts::kChineseGB);
+    language = texts.language();
+    if (auto* a = Find<QAction>(QStringLiteral("ChineseSimplified")))
+        a->setChecked(true);
+    if (auto* a = Find<QAction>(QStringLiteral("ChineseTraditional")))
+        a->setChecked(false);
+    if (auto* a = Find<QAction>(QStringLiteral("English")))
+        a->setChecked(false);
+    // 9. Hook: clearing the band selection and filling every control from the
+    //    model run here with sending suppressed. The fill never changes which
+    //    page is shown.
+    updatingControls = true;
+    updatingControls = false;
+    // 10.
+    if (auto* g = Find<QWidget>(QStringLiteral("rzgFftGain")))
+        g->raise();
+    if (auto* g = Find<QWidget>(QStringLiteral("rzgParamGain")))
+        g->raise();
+    // 11. to 13.
+    gainViewReverb = false;
+    refreshGainViews();
+    // 14. The search for the unit begins 300 ms after the window exists.
+    if (QTimer* t = Timer(QStringLiteral("tmStartConnect")); t && !t->isActive())
+        t->start();
+}
+
+void TfmMain::tmStartConnectTimer()
+{
+    if (QTimer* t = Timer(QStringLiteral("tmStartConnect")))
+        t->stop();
+    // Hook: presses rzbMenuLink, which opens the link scan window, once the
+    // link and its scan window are in the build.
+}
+
+void TfmMain::refreshGainViews()
+{
+    // Block 0 of each gain view takes its source display's summed curve.
+    const struct {
+        int view;
+        int source;
+    } copies[3] = {{kGainViewMusic, 2}, {kGainViewMic, gainViewMicB ? 1 : 0}, {kGainViewEffect, gainViewReverb ? 8 : 7}};
+    for (const auto& c : copies) {
+        Plot* view = PlotOf(c.view);
+        Plot* source = PlotOf(c.source);
+        if (!view || !source)
+            return;
+        view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
+    }
+    PlotOf(kGainViewMic)->DrawTotal(0);
+    PlotOf(kGainViewMusic)->DrawTotal(0);
+    PlotOf(kGainViewEffect)->DrawBlockCurve(0, kSkyBlue);
+    for (int v : {kGainViewMic, kGainViewMusic, kGainViewEffect})
+        PlotOf(v)->Display()->UpdateCurvePage();
+}
+
+void TfmMain::grantExtraResend()
+{
+    // Hook: with a serial link object, one extra resend and a fresh watchdog
+    // count; with no link (as now) or the USB link nothing is done.
+}
+
+void TfmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfmMain::FormShow() { ApplyLanguage(); }
+
+void TfmMain::ApplyLanguage()
+{
+    LanguageCaptionState state;
+    // Hook: identification, work status and microphone mode come from the
+    // link and the model's fill; until then they keep their start values.
+    auto down = [this](const char* name) {
+        auto* b = Find<BitmapButton>(name);
+        return b && b->IsDown();
+    };
+    if (unitControl)
+        state.micAWord = unitControl->GetMicA();
+    state.micABLit = down("vrbMicAB");
+    state.invInADown = down("rzbInvInA");
+    state.invInBDown = down("rzbInvInB");
+    state.gateInADown = down("rzbGateInA");
+    state.gateInBDown = down("rzbGateInB");
+    state.gateInCDown = down("rzbGateInC");
+    for (int k = 0; k < 4; ++k)
+        state.phaseOutDown[k] = down(QStringLiteral("rzbPhaseOut%1").arg(k + 1).toLatin1().constData());
+    state.echoStereoDown = down("rzbEchoStereo");
+    ApplyLanguageTexts(this, texts, state, [](QObject* editor, const QStringList& types, const QString& bypass) {
+        auto* peq = qobject_cast<TMyPEQGain*>(editor);
+        if (!peq)
+            return;
+        for (int i = 0; i < types.size() && i < 5; ++i)
+            peq->SetEqTypeString(types[i], i);
+        peq->SetBypassString(bypass);
+        peq->ChangeLanguage();
+    });
+}
+
+void TfmMain::ChineseSimplifiedClick(QAction* sender)
+{
+    SelectLanguageByTag(this, texts, sender->data().toInt(), [this] { ApplyLanguage(); });
+    language = texts.language();
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (!exitConfirmed) {
+        // Ask first; the window stays open.
+        if (fmExit && !fmExit->isVisible())
+            fmExit->show();
+        event->ignore();
+        return;
+    }
+    // Confirmed: no exit window again; the link objects are closed here once
+    // they exist, then the program ends.
+    if (fmExit)
+        fmExit->hide();
+    event->accept();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+QString TfmMain::pageSuffix(int page) const
+{
+    if (page == kGainPage)
+        return QStringLiteral("Gain");
+    if (page >= 3)
+        return QStringLiteral("Out") + QChar('.' + page);
+    if (page == 0) {
+        auto* micB = Find<LightButton>(QStringLiteral("vrbMicB"));
+        if (micB && micB->IsLit())
+            return QStringLiteral("InB");
+    }
+    return QStringLiteral("In") + QChar('A' + page);
+}
+
+QString TfmMain::pageButtonName(int page) const
+{
+    if (page == kGainPage)
+        return QStringLiteral("rzbMenuGain");
+    if (page >= 3)
+        return QStringLiteral("rzbMenuOut") + QChar('.' + page);
+    return QStringLiteral("rzbMenuIn") + QChar('A' + page);
+}
+
+void TfmMain::rzbMenuInAClick(QObject* sender)
+{
+    auto* button = qobject_cast<BitmapButton*>(sender);
+    if (!button)
+        return;
+    const int p = button->Tag();
+    if (p == currentPage)
+        return;
+    grantExtraResend();
+    const QString oldSuffix = pageSuffix(currentPage);
+    auto* oldButton = Find<BitmapButton>(pageButtonName(currentPage));
+    auto* oldParam = Find<QWidget>(QStringLiteral("rzgParam") + oldSuffix);
+    auto* oldFft = Find<QWidget>(QStringLiteral("rzgFft") + oldSuffix);
+    if (!oldButton || !oldParam || !oldFft)
+        return;
+    oldButton->SetCaptionColor(kCaptionWhite);
+    const QString newSuffix = pageSuffix(p);
+    auto* newParam = Find<QWidget>(QStringLiteral("rzgParam") + newSuffix);
+    auto* newFft = Find<QWidget>(QStringLiteral("rzgFft") + newSuffix);
+    if (!newParam || !newFft)
+        return;
+    button->SetCaptionColor(kCaptionLime);
+    newParam->raise();
+    newParam->setVisible(true);
+    newFft->setVisible(true);
+    oldParam->setVisible(false);
+    oldFft->setVisible(false);
+    newFft->raise();
+    if (p == 0 || p == 1) {
+        for (const char* name : {"vrbMicA", "vrbMicB", "vrbMicAB"})
+            if (auto* w = Find<QWidget>(name))
+                w->raise();
+    }
+    if (p == kGainPage)
+        refreshGainViews();
+    currentPage = p;
+    if (p >= 3 && p <= 6) {
+        for (const char* name : {"vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeVoice", "vrbHiModeDance"})
+            if (auto* w = Find<QWidget>(name))
+                w->raise();
+        if (p != 5)
+            if (auto* w = Find<QWidget>(QStringLiteral("vrbMicEqBypass")))
+                w->raise();
+    }
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfmMain::FormResize()
+{
+    grantExtraResend();
+    const int width = this->width();
+    const int height = this->height();
+    const bool autoScroll = width < kDesignWidth || height < kDesignHeight;
+    scroll_->setHorizontalScrollBarPolicy(autoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(autoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int e = height >= kDesignHeight ? height - kDesignHeight : 0;
+    const int s = e / 8;
+    const int w = width >= kDesignWidth ? width - kDesignWidth : 0;
+
+    auto setTop = [this](const QString& name, int top) -> bool {
+        auto* c = Find<QWidget>(name);
+        if (c)
+            c->move(c->x(), top);
+        return c;
+    };
+    auto setLeft = [this](const QString& name, int left) -> bool {
+        auto* c = Find<QWidget>(name);
+        if (c)
+            c->move(left, c->y());
+        return c;
+    };
+    auto setHeight = [this](const QString& name, int h) {
+        if (auto* c = Find<QWidget>(name))
+            c->resize(c->width(), h);
+    };
+    auto setWidth = [this](const QString& name, int wd) {
+        if (auto* c = Find<QWidget>(name))
+            c->resize(wd, c->height());
+    };
+
+    // Heights and tops.
+    for (int c = 0; c <= 6; ++c)
+        for (int k = 0; k < 9; ++k)
+            if (!setTop(kScaleLabelPrefixes[k] + ChannelSuffix(c), kScaleLabelTops[k] + k * s))
+                return;
+    static const char* const upper[] = {"rzgFftGain", "rzgFftInA", "rzgFftInB", "rzgFftInC", "rzgFftOut1",
+                                        "rzgFftOut2", "rzgFftOut3", "rzgFftOut4", "rzgFftOut5"};
+    static const char* const lower[] = {"rzgParamGain", "rzgParamInA", "rzgParamInB", "rzgParamInC", "rzgParamOut1",
+                                        "rzgParamOut2", "rzgParamOut3", "rzgParamOut4", "rzgParamOut5"};
+    static const char* const displays[] = {"fftGainInA",  "fftGainInC",  "fftGainOut5", "fftDrawInA",
+                                           "fftDrawInB",  "fftDrawInC",  "fftDrawOut1", "fftDrawOut2",
+                                           "fftDrawOut3", "fftDrawOut4", "fftDrawOut5", "fftDrawOut6"};
+    setHeight(QStringLiteral("rzgMain"), 629 + e);
+    for (const char* n : upper)
+        setHeight(n, 260 + e);
+    for (const char* n : displays)
+        setHeight(n, 231 + e);
+    for (int c = 0; c <= 6; ++c)
+        setHeight(QStringLiteral("pbLevelBackup") + ChannelSuffix(c), 210 + e);
+    setHeight(QStringLiteral("imRightUpBase"), 232 + e);
+    setHeight(QStringLiteral("imLeftUpBase"), 232 + e);
+    setTop(QStringLiteral("imRightDownBase"), 232 + e);
+    setTop(QStringLiteral("imLeftDownBase"), 232 + e);
+    for (const char* n : lower)
+        setTop(n, 268 + e);
+    setTop(QStringLiteral("rzgPreset"), 562 + e);
+
+    // Widths and lefts. The band behind the page bar follows the window in
+    // both directions and never gets narrower than the design.
+    setWidth(QStringLiteral("sHeadBase"), std::max(width, kDesignWidth) - 8);
+    for (int c = 0; c <= 6; ++c)
+        for (int k = 0; k < 9; ++k)
+            if (!setLeft(kScaleLabelPrefixes[k] + ChannelSuffix(c), 1046 + w))
+                return;
+    setLeft(QStringLiteral("rzbMenuLink"), 1027 + w);
+    setWidth(QStringLiteral("rzgFunction"), 1112 + w);
+    setWidth(QStringLiteral("rzgMain"), 1112 + w);
+    for (const char* n : upper)
+        setWidth(n, 1112 + w);
+    setLeft(QStringLiteral("lbFftGainInA"), 557 + 2 * w / 3 - w / 7);
+    setLeft(QStringLiteral("lbFftGainInC"), 203 + w / 3 - w / 7);
+    setLeft(QStringLiteral("lbFftGainOut5"), 912 + w - w / 7);
+    setLeft(QStringLiteral("vrbFftGainMicA"), 500 + 2 * w / 3 - w / 7);
+    setLeft(QStringLiteral("vrbFftGainMicB"), 600 + 2 * w / 3 - w / 7);
+    setLeft(QStringLiteral("vrbFftGainEcho"), 850 + w - w / 7);
+    setLeft(QStringLiteral("vrbFftGainReverb"), 950 + w - w / 7);
+    setLeft(QStringLiteral("fftGainInA"), 377 + w / 3);
+    setLeft(QStringLiteral("fftGainInC"), 23);
+    setLeft(QStringLiteral("fftGainOut5"), 732 + 2 * w / 3);
+    for (const char* n : {"fftGainInA", "fftGainInC", "fftGainOut5"})
+        setWidth(n, 360 + w / 3);
+    for (int c = 0; c <= 6; ++c) {
+        setWidth(QStringLiteral("fftDraw") + ChannelSuffix(c), 1030 + w);
+        setLeft(QStringLiteral("pbLevelBackup") + ChannelSuffix(c), 1070 + w);
+    }
+    for (const char* c : {"InA", "InB", "Out1", "Out2", "Out3", "Out4"}) {
+        setLeft(QStringLiteral("vrbEqReset") + c, 817 + w);
+        setLeft(QStringLiteral("vrbEqShowAll") + c, 923 + w);
+    }
+    if (width < kDesignWidth) {
+        setLeft(QStringLiteral("lbFftChannelOut5"), 60);
+        setLeft(QStringLiteral("lbFftParamOut5"), 112);
+    }
+    setLeft(QStringLiteral("vrbEqResetOut5"), 368 + w / 2);
+    setLeft(QStringLiteral("vrbEqShowAllOut5"), 432 + w / 2);
+    setWidth(QStringLiteral("fftDrawOut5"), 540 + w / 2);
+    setLeft(QStringLiteral("fftDrawOut6"), 552 + w / 2);
+    setLeft(QStringLiteral("lbFftChannelOut6"), 598 + w / 2);
+    setLeft(QStringLiteral("lbFftParamOut6"), 650 + w / 2);
+    setLeft(QStringLiteral("vrbEqResetOut6"), 906 + w);
+    setLeft(QStringLiteral("vrbEqShowAllOut6"), 970 + w);
+    setWidth(QStringLiteral("fftDrawOut6"), 540 + w / 2);
+    setLeft(QStringLiteral("imRightUpBase"), 1077 + w);
+    setLeft(QStringLiteral("imRightDownBase"), 1077 + w);
+    setWidth(QStringLiteral("imLeftUpBase"), 1082 + w);
+    setWidth(QStringLiteral("imLeftDownBase"), 1082 + w);
+    for (const char* n : lower)
+        setLeft(n, 20 + w / 2);
+    setLeft(QStringLiteral("rzgPreset"), 10 + w / 2);
+    setLeft(QStringLiteral("vrbHiModeAuto"), 416 + w / 2);
+    setLeft(QStringLiteral("vrbHiModeManual"), 476 + w / 2);
+    setLeft(QStringLiteral("vrbHiModeVoice"), 536 + w / 2);
+    setLeft(QStringLiteral("vrbHiModeDance"), 596 + w / 2);
+    setLeft(QStringLiteral("vrbMicEqBypass"), 680 + w);
+    setLeft(QStringLiteral("vrbMicA"), 462 + w / 2);
+    setLeft(QStringLiteral("vrbMicB"), 514 + w / 2);
+    setLeft(QStringLiteral("vrbMicAB"), 567 + w / 2);
+
+    // The canvas holds everything laid out; rzgMain is not hidden and shown
+    // again, which would drop the keyboard focus.
+    canvas_->resize(kCanvasWidth + w, kCanvasHeight + e);
+}

@@ -1,0 +1,3 @@
+#include "mainwindow/Entry.h"
+
+int main(int argc, char** argv) { return RunEditor(argc, argv); }

@@ -1,0 +1,342 @@
+#include "platform/Controls.h"
+
+#include "graphs/BgrColor.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+QColor ColorFromBgr(std::uint32_t bgr) { return QColorFromBgr(bgr); }
+
+int TagOf(const QObject* object)
+{
+    auto* tagged = dynamic_cast<const Tagged*>(object);
+    return tagged ? tagged->Tag() : 0;
+}
+
+TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent)
+{
+    setFrame(false);
+    setAlignment(Qt::AlignCenter);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+}
+
+void ValueBox::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QColor(90, 90, 90));
+        p.setBrush(isReadOnly() ? QColor(236, 236, 236) : Qt::white);
+        p.drawRoundedRect(r, 6, 6);
+    }
+    QLineEdit::paintEvent(event);
+}
+
+EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {}
+
+BitmapButton::BitmapButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    // Connected first so the group rule has been applied before any handler
+    // connected later runs.
+    connect(this, &QAbstractButton::clicked, this, &BitmapButton::applyClick);
+}
+
+void BitmapButton::SetDown(bool down)
+{
+    if (down && GroupIndex() != 0 && parentWidget()) {
+        const auto siblings = parentWidget()->findChildren<BitmapButton*>(Qt::FindDirectChildrenOnly);
+        for (BitmapButton* other : siblings) {
+            if (other != this && other->GroupIndex() == GroupIndex() && other->down_) {
+                other->down_ = false;
+                other->update();
+            }
+        }
+    }
+    if (down_ != down) {
+        down_ = down;
+        update();
+    }
+}
+
+void BitmapButton::applyClick()
+{
+    if (GroupIndex() == 0 && !allowAllUp_)
+        return;                 // push button
+    if (down_) {
+        if (allowAllUp_)
+            SetDown(false);
+    } else {
+        SetDown(true);
+    }
+}
+
+void BitmapButton::SetCaptionColor(const QColor& color)
+{
+    captionColor_ = color;
+    update();
+}
+
+bool BitmapButton::pressedLook() const
+{
+    return down_ || QAbstractButton::isDown();
+}
+
+void BitmapButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintFace(p, pressedLook());
+}
+
+void BitmapButton::paintFace(QPainter& p, bool sunken)
+{
+    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    if (sunken) {
+        g.setColorAt(0, QColor(30, 50, 70));
+        g.setColorAt(1, QColor(60, 90, 120));
+    } else {
+        g.setColorAt(0, QColor(100, 120, 140));
+        g.setColorAt(1, QColor(50, 65, 80));
+    }
+    p.setPen(QColor(20, 20, 20));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 3, 3);
+    p.setPen(isEnabled() ? captionColor_ : QColor(150, 150, 150));
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+ShapeButton::ShapeButton(QWidget* parent) : BitmapButton(parent) {}
+
+void ShapeButton::paintFace(QPainter& p, bool sunken)
+{
+    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (!isEnabled()) {
+        // Background of a cluster, or a caption plate; a caption stands at
+        // the top.
+        p.setPen(QColor(70, 80, 95));
+        p.setBrush(QColor(46, 52, 62));
+        p.drawRoundedRect(r, qMin<qreal>(8, r.height() / 3), qMin<qreal>(8, r.height() / 3));
+        if (!text().isEmpty()) {
+            p.setPen(QColor(230, 230, 230));
+            p.drawText(QRect(2, 3, width() - 4, qMin(16, height() - 3)), Qt::AlignHCenter | Qt::AlignVCenter, text());
+        }
+        return;
+    }
+    p.setPen(QColor(20, 20, 20));
+    p.setBrush(sunken ? QColor(40, 110, 60) : QColor(70, 90, 110));
+    p.drawRoundedRect(r, r.height() / 2.5, r.height() / 2.5);
+    p.setPen(CaptionColor());
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+LightButton::LightButton(QWidget* parent) : BitmapButton(parent) {}
+
+void LightButton::paintFace(QPainter& p, bool sunken)
+{
+    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(r, 3, 3);
+    const qreal d = qMin<qreal>(8, r.height() - 6);
+    QRectF light(r.left() + 4, r.center().y() - d / 2, d, d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(IsLit() ? QColor(255, 255, 0) : QColor(128, 128, 0));
+    p.drawEllipse(light);
+    p.setPen(sunken && !IsLit() ? QColor(200, 200, 200) : CaptionColor());
+    const QRectF area(light.right() + 2, r.top(), r.width() - light.width() - 8, r.height());
+    // A caption wider than the button is drawn smaller rather than cut.
+    QFont f = font();
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+    while (px > 8 && QFontMetricsF(f).horizontalAdvance(text()) > area.width()) {
+        f.setPixelSize(--px);
+    }
+    p.setFont(f);
+    p.drawText(area, Qt::AlignCenter, text());
+}
+
+RectLight::RectLight(QWidget* parent) : QWidget(parent) {}
+
+void RectLight::SetOn(bool on)
+{
+    if (on_ != on) {
+        on_ = on;
+        update();
+    }
+}
+
+void RectLight::SetColors(const QColor& on, const QColor& off)
+{
+    onColor_ = on;
+    offColor_ = off;
+    update();
+}
+
+void RectLight::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.setBrush(on_ ? onColor_ : offColor_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {}
+
+void UpDown::SetRange(int min, int max)
+{
+    min_ = min;
+    max_ = max;
+    position_ = std::clamp(position_, min_, max_);
+}
+
+void UpDown::SetPosition(int position)
+{
+    position_ = std::clamp(position, min_, max_);
+}
+
+void UpDown::Step(int direction)
+{
+    const int next = std::clamp(position_ + (direction > 0 ? 1 : -1), min_, max_);
+    if (changingEx && !changingEx(next, direction > 0 ? 1 : -1))
+        return;
+    position_ = next;
+    emit clicked(direction > 0 ? 1 : -1);
+}
+
+void UpDown::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(QColor(210, 210, 210));
+    const bool horizontal = orientation_ == Qt::Horizontal;
+    QRectF a = horizontal ? QRectF(0, 0, width() / 2.0, height()) : QRectF(0, 0, width(), height() / 2.0);
+    QRectF b = horizontal ? QRectF(width() / 2.0, 0, width() / 2.0, height())
+                          : QRectF(0, height() / 2.0, width(), height() / 2.0);
+    p.drawRect(a.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRect(b.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setBrush(Qt::black);
+    auto arrow = [&](QRectF r, bool up) {
+        QPointF c = r.center();
+        const qreal s = qMin(r.width(), r.height()) / 4;
+        QPolygonF poly;
+        if (horizontal)
+            poly << QPointF(c.x() + (up ? s : -s), c.y()) << QPointF(c.x() - (up ? s : -s), c.y() - s)
+                 << QPointF(c.x() - (up ? s : -s), c.y() + s);
+        else
+            poly << QPointF(c.x(), c.y() + (up ? -s : s)) << QPointF(c.x() - s, c.y() + (up ? s : -s))
+                 << QPointF(c.x() + s, c.y() + (up ? s : -s));
+        p.drawPolygon(poly);
+    };
+    // Vertical: up arrow on top; horizontal: decrease on the left.
+    arrow(a, !horizontal);
+    arrow(b, horizontal);
+}
+
+void UpDown::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF pos = event->position();
+    bool firstHalf = orientation_ == Qt::Horizontal ? pos.x() < width() / 2.0 : pos.y() < height() / 2.0;
+    // First half is "up" for a vertical holder and "down" for a horizontal one.
+    const int direction = orientation_ == Qt::Horizontal ? (firstHalf ? -1 : 1) : (firstHalf ? 1 : -1);
+    Step(direction);
+}
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {}
+
+void Label::SetFontColor(const QColor& color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    setPalette(pal);
+}
+
+GroupBox::GroupBox(QWidget* parent) : QGroupBox(parent)
+{
+    setFlat(true);
+}
+
+void GroupBox::SetOpaque(bool opaque)
+{
+    opaque_ = opaque;
+    update();
+}
+
+void GroupBox::paintEvent(QPaintEvent*)
+{
+    // Transparent unless opaque: a cluster's background is its shape button.
+    if (!opaque_)
+        return;
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(58, 66, 80));
+    g.setColorAt(1, QColor(34, 38, 48));
+    p.fillRect(rect(), g);
+}
+
+Panel::Panel(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+}
+
+ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    auto* content = new QWidget;
+    content->setObjectName(QString());
+    setWidget(content);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void ScrollBox::FitContent()
+{
+    QRect extent;
+    for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        extent = extent.united(child->geometry());
+    widget()->resize(extent.right() + 1, extent.bottom() + 1);
+}
+
+Shape::Shape(QWidget* parent) : QWidget(parent) {}
+
+void Shape::SetBrushColor(const QColor& color)
+{
+    brush_ = color;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), brush_);
+}
+
+ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
+
+void ImageBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(58, 66, 80));
+    g.setColorAt(1, QColor(30, 34, 42));
+    p.fillRect(rect(), g);
+}

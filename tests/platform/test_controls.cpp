@@ -1,0 +1,166 @@
+#include "platform/Controls.h"
+#include "platform/Finder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(ColorFromBgr, SwapsRedAndBlue)
+{
+    const struct {
+        std::uint32_t bgr;
+        QColor rgb;
+    } cases[] = {{0x0000FF, QColor(255, 0, 0)},
+                 {0xF0CAA6, QColor(166, 202, 240)},
+                 {0x5B493E, QColor(0x3E, 0x49, 0x5B)},
+                 {0x008C00, QColor(0, 140, 0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorFromBgr(c.bgr), c.rgb) << std::hex << c.bgr;
+}
+
+TEST(EventRules, TrackBarSetFromCodeRaisesItsChangeSignal)
+{
+    TrackBar bar;
+    bar.setRange(0, 100);
+    QSignalSpy spy(&bar, &QSlider::valueChanged);
+    bar.SetPosition(40);
+    bar.SetPosition(140);  // bounded to the range, and raised again
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 40);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 100);
+}
+
+TEST(EventRules, ButtonAndComboSetFromCodeRaiseNothing)
+{
+    QWidget parent;
+    auto* a = new BitmapButton(&parent);
+    auto* b = new BitmapButton(&parent);
+    a->SetGroupIndex(1);
+    b->SetGroupIndex(1);
+    QSignalSpy clickedA(a, &QAbstractButton::clicked);
+    QSignalSpy clickedB(b, &QAbstractButton::clicked);
+    a->SetDown(true);
+    b->SetDown(true);  // releases a, silently
+    EXPECT_FALSE(a->IsDown());
+    EXPECT_TRUE(b->IsDown());
+    EXPECT_EQ(clickedA.count(), 0);
+    EXPECT_EQ(clickedB.count(), 0);
+
+    ComboBox combo;
+    combo.addItems({"x", "y", "z"});
+    QSignalSpy activated(&combo, &QComboBox::activated);
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(activated.count(), 0);
+}
+
+// Clicks on buttons of one parent; the down states after each click.
+TEST(ButtonGroups, ClickRules)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> groups;
+        bool allowAllUp;
+        std::vector<bool> initial;
+        std::vector<int> clicks;
+        std::vector<bool> expected;
+    };
+    const Case cases[] = {
+        {"push button never stays down", {0}, false, {false}, {0}, {false}},
+        {"toggle goes down then up", {0}, true, {false}, {0, 0}, {false}},
+        {"toggle down after one click", {0}, true, {false}, {0}, {true}},
+        {"radio: click moves the down button", {1, 1, 1}, false, {true, false, false}, {2}, {false, false, true}},
+        {"radio: clicking the down one keeps it", {1, 1, 1}, false, {true, false, false}, {0}, {true, false, false}},
+        {"all-up group releases its last button", {3, 3}, true, {true, false}, {0}, {false, false}},
+        {"all-up group still exclusive", {3, 3}, true, {true, false}, {1}, {false, true}},
+        {"different groups are independent", {3, 4}, true, {true, false}, {1}, {true, true}},
+    };
+    for (const Case& c : cases) {
+        QWidget parent;
+        std::vector<BitmapButton*> buttons;
+        for (size_t i = 0; i < c.groups.size(); ++i) {
+            auto* b = new BitmapButton(&parent);
+            b->SetGroupIndex(c.groups[i]);
+            b->SetAllowAllUp(c.allowAllUp);
+            b->setGeometry(int(i) * 40, 0, 36, 20);
+            b->SetDown(c.initial[i]);
+            buttons.push_back(b);
+        }
+        int clicked = 0;
+        for (auto* b : buttons)
+            QObject::connect(b, &QAbstractButton::clicked, [&clicked] { ++clicked; });
+        for (int k : c.clicks)
+            QTest::mouseClick(buttons[k], Qt::LeftButton);
+        EXPECT_EQ(clicked, int(c.clicks.size())) << c.what;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(buttons[i]->IsDown(), c.expected[i]) << c.what << " button " << i;
+    }
+}
+
+TEST(ButtonGroups, GroupIsPerParent)
+{
+    QWidget top;
+    auto* left = new QWidget(&top);
+    auto* right = new QWidget(&top);
+    auto* a = new BitmapButton(left);
+    auto* b = new BitmapButton(right);
+    a->SetGroupIndex(3);
+    b->SetGroupIndex(3);
+    a->SetDown(true);
+    b->SetDown(true);
+    EXPECT_TRUE(a->IsDown());
+    EXPECT_TRUE(b->IsDown());
+}
+
+TEST(ButtonGroups, HandlerSeesTheNewState)
+{
+    QWidget parent;
+    auto* b = new BitmapButton(&parent);
+    b->SetGroupIndex(3);
+    b->SetAllowAllUp(true);
+    b->resize(40, 20);
+    bool seen = false;
+    QObject::connect(b, &QAbstractButton::clicked, [&] { seen = b->IsDown(); });
+    b->click();
+    EXPECT_TRUE(seen);
+}
+
+TEST(UpDownHolder, StepsWithinRangeAndMayBeRefused)
+{
+    UpDown ud;
+    ud.SetRange(-120, 0);
+    ud.SetPosition(5);
+    EXPECT_EQ(ud.Position(), 0);  // bounded
+    QSignalSpy spy(&ud, &UpDown::clicked);
+    ud.Step(+1);
+    EXPECT_EQ(ud.Position(), 0);
+    ud.Step(-1);
+    EXPECT_EQ(ud.Position(), -1);
+    ud.changingEx = [](int next, int) { return next > -2; };
+    ud.Step(-1);
+    EXPECT_EQ(ud.Position(), -1);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(Finder, ByNameWithoutCaseAndOfTheExpectedClass)
+{
+    QWidget root;
+    auto* bar = new TrackBar(&root);
+    bar->setObjectName("isGainInA");
+    auto* box = new ValueBox(&root);
+    box->setObjectName("cvdGainInA");
+    EXPECT_EQ(FindControl<TrackBar>(&root, "ISGAININA"), bar);
+    EXPECT_EQ(FindControl<TrackBar>(&root, "cvdGainInA"), nullptr);  // wrong kind
+    EXPECT_EQ(FindControl<TrackBar>(&root, "isGainInB"), nullptr);   // missing
+    NameIndex index;
+    index.Rebuild(&root);
+    EXPECT_EQ(index.Get<ValueBox>("cvdgainina"), box);
+    EXPECT_EQ(index.Get<TrackBar>("cvdgainina"), nullptr);
+    EXPECT_EQ(TagOf(bar), 0);
+    bar->SetTag(7);
+    EXPECT_EQ(TagOf(bar), 7);
+    EXPECT_EQ(TagOf(&root), 0);
+}
