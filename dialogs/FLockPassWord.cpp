@@ -2,5 +2,9 @@
 
 TfmLockPassWord* fmLockPassWord = nullptr;
 
-// Empty for now: its controls and behaviour are added with its own work.
 TfmLockPassWord::TfmLockPassWord(QWidget* owner) : ShellWindow(QStringLiteral("fmLockPassWord"), owner) {}
+
+void TfmLockPassWord::SetResult(std::uint8_t verdict)
+{
+    done(verdict == 1 ? QDialog::Accepted : QDialog::Rejected);
+}

@@ -2,5 +2,9 @@
 
 TfmLockSetup* fmLockSetup = nullptr;
 
-// Empty for now: its controls and behaviour are added with its own work.
 TfmLockSetup::TfmLockSetup(QWidget* owner) : ShellWindow(QStringLiteral("fmLockSetup"), owner) {}
+
+void TfmLockSetup::SetResult(std::uint8_t verdict)
+{
+    (void)verdict;
+}
