@@ -63,6 +63,7 @@ public:
     BSTM SlotBlock(int slot) const;   // slot index 0 to 16
     bool SlotUsed(int slot) const;    // slot index 0 to 15
     void StoreSlot(int slot, const BSTM& block);
+    // Preset number: 0 the fixed F01, 1 to 16 the user presets U01 to U16.
     int CurrentPreset() const;
     BSTM UnitInfo() const;
     void SetUnitInfo(const BSTM& info);
