@@ -18,14 +18,6 @@ const std::vector<DialogRow> kRows = {
 };
 constexpr std::uint8_t kParamReadStart = 0x22;
 
-QTimer* MakeTimer(QObject* owner, const char* name)
-{
-    auto* t = new QTimer(owner);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setSingleShot(true);
-    t->setInterval(TfmLockPassWord::kTickMs);
-    return t;
-}
 }  // namespace
 
 TfmLockPassWord::TfmLockPassWord(QWidget* owner) : ShellWindow(QStringLiteral("fmLockPassWord"), owner)
@@ -42,8 +34,8 @@ TfmLockPassWord::TfmLockPassWord(QWidget* owner) : ShellWindow(QStringLiteral("f
     edName->setPlaceholderText(QStringLiteral("****"));
     btnOK->setDefault(true);
     btnOK->setEnabled(false);
-    tmCheck = MakeTimer(this, "tmCheck");
-    tmCmd = MakeTimer(this, "tmCmd");
+    tmCheck = AddTimer("tmCheck", kTickMs);
+    tmCmd = AddTimer("tmCmd", kTickMs);
 
     connect(edName, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnOK->setEnabled(IsLockPassword(text)); });

@@ -35,10 +35,7 @@ TfmLockSetup::TfmLockSetup(QWidget* owner) : ShellWindow(QStringLiteral("fmLockS
     SetUpPasswordEdit(edConfirm);
     // Enter in either box acts as OK, and only while OK is enabled.
     btnOK->setDefault(true);
-    tmClose = new QTimer(this);
-    tmClose->setObjectName(QStringLiteral("tmClose"));
-    tmClose->setSingleShot(true);
-    tmClose->setInterval(kAcknowledgeTimeoutMs);
+    tmClose = AddTimer("tmClose", kAcknowledgeTimeoutMs);
 
     connect(edName, &QLineEdit::textChanged, this, &TfmLockSetup::updateOk);
     connect(edConfirm, &QLineEdit::textChanged, this, &TfmLockSetup::updateOk);

@@ -26,9 +26,7 @@ TfmProcess::TfmProcess(QWidget* owner) : ShellWindow(QStringLiteral("fmProcess")
     SetClientSize(400, 66);
     ProgressBar = ControlAs<QProgressBar>(QStringLiteral("ProgressBar"));
     StatusBar = ControlAs<QLabel>(QStringLiteral("StatusBar"));
-    timeout_ = new QTimer(this);
-    timeout_->setObjectName(QStringLiteral("tmTimeout"));
-    timeout_->setSingleShot(true);
+    timeout_ = AddTimer("tmTimeout", 0);
     connect(timeout_, &QTimer::timeout, this, &TfmProcess::timedOut);
 }
 

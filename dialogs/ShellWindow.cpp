@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 ShellWindow::ModalRunner& Runner()
@@ -92,6 +93,34 @@ ShellWindow::ShellWindow(const QString& name, QWidget* owner) : QDialog(owner)
 {
     setObjectName(name);
     resize(360, 200);
+}
+
+ShellWindow::~ShellWindow() = default;
+
+QTimer* ShellWindow::AddTimer(const char* name, int ms)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    timers_.push_back(std::move(timer));
+    return timers_.back().get();
+}
+
+QTimer* ShellWindow::Timer(const QString& name) const
+{
+    for (const auto& t : timers_)
+        if (t->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return t.get();
+    return nullptr;
+}
+
+bool ShellWindow::AnyTimerActive() const
+{
+    for (const auto& t : timers_)
+        if (t->isActive())
+            return true;
+    return false;
 }
 
 void ShellWindow::SetModalRunner(ModalRunner runner)

@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class LCmd;
+class QTimer;
 class MainServices;
 
 enum class DialogControl { Label, Edit, Button, Group, Progress, Status, List, Memo, Icon };
@@ -31,6 +33,7 @@ public:
     using ModalRunner = std::function<int(ShellWindow*)>;
 
     ShellWindow(const QString& name, QWidget* owner);
+    ~ShellWindow() override;
 
     // exec() guarded against a second show while the window is already up;
     // returns QDialog::Rejected when it was.
@@ -47,6 +50,10 @@ public:
     template <class T>
     T* ControlAs(const QString& name) const { return qobject_cast<T*>(Control(name)); }
 
+    // The window's timers by name; true while any of them runs.
+    QTimer* Timer(const QString& name) const;
+    bool AnyTimerActive() const;
+
     // The text of a language key in the main window's current language; an
     // empty text when there is no main window.
     static QString Text(const QString& key);
@@ -58,6 +65,9 @@ public:
 protected:
     void BuildControls(const std::vector<DialogRow>& rows);
     void SetClientSize(int w, int h);
+    // A one-shot timer of the window. The window keeps it outside its
+    // QObject children: the main window counts the timers among its own.
+    QTimer* AddTimer(const char* name, int ms);
     void SetCaptionKey(const char* key) { captionKey_ = key; }
     // Sets the window caption and every keyed control from the language.
     void ApplyTexts();
@@ -73,6 +83,7 @@ protected:
 
 private:
     std::vector<DialogRow> rows_;
+    std::vector<std::unique_ptr<QTimer>> timers_;
     const char* captionKey_ = nullptr;
     bool modalRunning_ = false;
 };
