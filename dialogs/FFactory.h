@@ -2,10 +2,22 @@
 
 #include "dialogs/ShellWindow.h"
 
+#include <functional>
+
+// Asks before the unit goes back to its factory default.
 class TfmFactory : public ShellWindow {
     Q_OBJECT
 public:
     explicit TfmFactory(QWidget* owner = nullptr);
+
+    // Set by the main window: sends the factory-default request.
+    std::function<void()> factoryReset;
+
+    void btnOKClick();
+    void bnCancelClick();
+
+protected:
+    void reject() override { bnCancelClick(); }
 };
 
 extern TfmFactory* fmFactory;
