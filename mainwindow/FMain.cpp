@@ -4,6 +4,11 @@
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/MyPEQGain.h"
 #include "graphs/Plot.h"
+#include "link/HidBackend.h"
+#include "link/HidController.h"
+#include "link/LComm.h"
+#include "link/Lusb.h"
+#include "dialogs/FNetwork.h"
 #include "link/Lunitcontrol.h"
 #include "mainwindow/ApplyLanguage.h"
 #include "mainwindow/CatalogueBuilder.h"
@@ -57,31 +62,25 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     BuildMenu(menuBar(), MainMenuItems(), names_);
     buildTimers();
     buildDialogs();
-    // The HID device controller's place; its work is the link's.
+    // The HID device controller's name; the controller itself is the link's.
     auto* hid = new QObject(this);
     hid->setObjectName(QStringLiteral("HidCtl"));
     names_.Add(hid);
     bindHandlers();
+    buildLink();
     FormCreate();
 }
 
 TfmMain::~TfmMain()
 {
+    closeLinks();
+    hidCtl.reset();
+    if (fmNetwork && fmNetwork->Host() == networkHost.get())
+        fmNetwork->SetHost(nullptr);
     if (GetMainServices() == this)
         SetMainServices(nullptr);
     if (fmMain == this)
         fmMain = nullptr;
-}
-
-void TfmMain::SendCommand(const LCmd&, std::uint8_t, std::uint8_t)
-{
-    // Hook: the pending slot and the link objects belong to the link work;
-    // with no link object a command is dropped.
-}
-
-void TfmMain::SendNow(const LCmd&, std::uint8_t, std::uint8_t)
-{
-    // Hook: as SendCommand, no link object yet, so the command is dropped.
 }
 
 void TfmMain::SetRecallPresetName(int, const QString&)
@@ -199,14 +198,6 @@ void TfmMain::FormCreate()
         t->start();
 }
 
-void TfmMain::tmStartConnectTimer()
-{
-    if (QTimer* t = Timer(QStringLiteral("tmStartConnect")))
-        t->stop();
-    // Hook: presses rzbMenuLink, which opens the link scan window, once the
-    // link and its scan window are in the build.
-}
-
 void TfmMain::refreshGainViews()
 {
     // Block 0 of each gain view takes its source display's summed curve.
@@ -230,8 +221,12 @@ void TfmMain::refreshGainViews()
 
 void TfmMain::grantExtraResend()
 {
-    // Hook: with a serial link object, one extra resend and a fresh watchdog
-    // count; with no link (as now) or the USB link nothing is done.
+    // Long re-layouts may hold up the replies: the serial link may resend
+    // once more and the watchdog starts counting afresh.
+    if (!commLink)
+        return;
+    commLink->SetExtraResends(1);
+    watchdogCount = 0;
 }
 
 void TfmMain::showEvent(QShowEvent* event)
@@ -246,6 +241,7 @@ void TfmMain::FormShow() { ApplyLanguage(); }
 void TfmMain::ApplyLanguage()
 {
     LanguageCaptionState state;
+    state.unitIdentified = identified;
     // Hook: identification, work status and microphone mode come from the
     // link and the model's fill; until then they keep their start values.
     auto down = [this](const char* name) {
@@ -293,6 +289,7 @@ void TfmMain::closeEvent(QCloseEvent* event)
     // they exist, then the program ends.
     if (fmExit)
         fmExit->hide();
+    closeLinks();
     event->accept();
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

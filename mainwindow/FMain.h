@@ -2,6 +2,7 @@
 // the catalogue tables, with its page switching and its layout on resize.
 #pragma once
 
+#include "link/Lcmd.h"
 #include "link/MainServices.h"
 #include "mainwindow/LanguageTexts.h"
 #include "platform/Finder.h"
@@ -19,6 +20,28 @@ class BitmapButton;
 class GroupBox;
 class LUnitControl;
 class Plot;
+class LinkQtSink;
+class LCommProc;
+class LUsbProc;
+class HidBackend;
+class HidController;
+class HidQtEvents;
+class UdevMonitor;
+class QMessageBox;
+class NetworkHost;
+
+// The multi-step operation that the next acknowledge (reply code 1) continues.
+enum PendingOp : int {
+    OP_NONE = 0,
+    OP_RECALL_PRESET = 1,
+    OP_STORE_PRESET = 2,
+    OP_FACTORY_DEFAULT = 3,
+    OP_UPLOAD_UNIT = 4,
+    OP_DOWNLOAD_RECORDS = 5,
+    OP_UNLOCK = 8,
+    OP_STORE_DONE = 9,
+    OP_DOWNLOAD_HEADER = 10,
+};
 
 class TfmMain : public QMainWindow, public MainServices {
     Q_OBJECT
@@ -44,6 +67,69 @@ public:
     QString GetLanguageText(const QString& key) const { return texts.GetLanguageText(key); }
     void SetLinkWatchdogLimit(int ticks) { watchdogLimit = ticks; }
     void SetExitConfirmed(bool confirmed) { exitConfirmed = confirmed; }
+
+    // --- Link: connection, supervision and the send path (FMainLink.cpp) ---
+    void ConnectCom();
+    void ConnectUsb();
+    // Leaves the connected state and closes every link object.
+    void Disconnect();
+    void SetPortName(const QString& name) { portName = name; }
+    QString PortName() const { return portName; }
+    bool HasHidDevice() const;
+    bool IsLinked() const { return linked; }
+    bool IsScanning() const { return scanning; }
+    bool IsIdentified() const { return identified; }
+    bool HasLink() const { return commLink || usbLink; }
+    LCommProc* CommLink() const { return commLink.get(); }
+    LUsbProc* UsbLink() const { return usbLink.get(); }
+    // Settings forwarded to the serial link when one exists, else the USB link.
+    void SetLinkTimeout(int ms);
+    void SetLinkRetryCount(int count);
+    void SetKeepAliveSuppressed(bool suppressed);
+    void FactoryReset();
+    void ResetMeters();
+    int PendingOperation() const { return pendingOp; }
+    // Starts a multi-step operation on the current link; its acknowledge
+    // continues it. Ignored with no link object.
+    void BeginPendingOperation(int op);
+    int LevelReplyOperation() const { return levelReplyOp; }
+    void SetLevelReplyOperation(int op) { levelReplyOp = op; }
+    int CurrentPreset() const { return currentPreset; }
+    // The HID layer under the USB link; the tests put a fake one in.
+    void UseHidBackend(std::unique_ptr<HidBackend> backend);
+    HidController* HidCtl() const { return hidCtl.get(); }
+    // The reply dispatch, as the link's frames reach it.
+    void WMLinkFrame(const BSTM& frame, std::uint64_t generation);
+    // The dispatch alone, without reporting the frame handled to its link.
+    void DispatchReply(const BSTM& frame, std::uint64_t generation);
+    // Generation of the link in use (serial first), 0 with none.
+    std::uint64_t CurrentLinkGeneration() const { return currentGeneration(); }
+    void WMLinkEvent(int code, int value, std::uint64_t generation);
+    void ConnectClick();
+    void rzbMenuLinkClick();
+    // The text a level reading shows beside its meter and the meter's
+    // position for it.
+    static float DecodeLevel(std::uint8_t a, std::uint8_t b, std::uint8_t c);
+    static int LevelPosition(double dB);
+    static QString LevelText(double dB);
+
+    // --- Preset and unit-memory transfers (FMainTransfer.cpp) ---
+    // Bodies are filled by the preset and unit-memory work; the acknowledge
+    // and reply dispatch of the link calls them.
+    void StorePreset(int slotIndex, const QString& name);
+    void RecallPreset(int slotIndex);
+    void OpenPresetFile();
+    void SavePresetFile();
+    void UploadUnit();
+    void DownloadUnit();
+    // Writes unit-file record `record` (acknowledge of OP_DOWNLOAD_RECORDS).
+    void DownloadNextSlot(int record);
+    // Reply 25 (0x19), after the unit information went into the model.
+    void OnEepromReadReply(int slot);
+    // Reply 37 (0x25): the unit took one chunk of a slot write.
+    void OnDownloadChunkAck(std::uint8_t address, const BSTM& payload);
+    // Reply 40 (0x28): one chunk of a slot read.
+    void OnUnitChunkReply(std::uint8_t address, const BSTM& payload);
 
     // Control lookup by name, without case, checked for the expected class.
     QObject* FindComponent(const QString& name) const { return names_.Find(name); }
@@ -85,6 +171,42 @@ private:
     void tmStartConnectTimer();
     void ChineseSimplifiedClick(QAction* sender);
 
+    // Link work (FMainLink.cpp).
+    void buildLink();
+    void writeToLink(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode);
+    void noteRequest(const LCmd& cmd);
+    std::uint64_t currentGeneration() const;
+    void onAcknowledge(std::uint64_t generation);
+    void tmLinkOutDataTimer();
+    void tmComScanTimer();
+    void tmDisconnectTimer();
+    void tmLockPromptTimer();
+    void tmCheckLinkTimer();
+    void tmPollingTimer();
+    void tmInLevelDetTimer();
+    void tmProcessShowTimer();
+    void closeLinks();
+    void clearOperations();
+    void showScanWindowBroken();
+    bool isCurrentLink(std::uint64_t generation) const;
+    void sendCmd(std::uint8_t code, std::uint8_t append = 1);
+    void sendCmd(std::uint8_t code, std::uint8_t value, std::uint8_t append);
+    void OnScanReply(std::uint8_t address, const BSTM& payload);
+    void OnIdentityReply(std::uint8_t address, const BSTM& payload);
+    void OnLockStateReply(std::uint8_t address, const BSTM& payload);
+    void OnParamReadStart(std::uint8_t address, const BSTM& payload);
+    void OnCurrentPresetReply(std::uint8_t address, std::uint8_t slot);
+    void OnPresetInfoReply(std::uint8_t address, const BSTM& payload);
+    void OnParamChunkReply(std::uint8_t address, const BSTM& payload);
+    void OnLevelReply(std::uint8_t address, const BSTM& payload);
+    void OnCompLedReply(std::uint8_t address, std::uint8_t bits);
+    void OnInputIndicatorReply(std::uint8_t address, std::uint8_t bits);
+    void hidArrival();
+    void hidUnplug();
+    void hidData(const BSTM& report);
+    void hidDataError(int error);
+    void UpdateAllControls();
+
     // State shared by the window's handlers.
     std::unique_ptr<LUnitControl> unitControl;
     std::array<std::unique_ptr<Plot>, 12> plots;
@@ -100,6 +222,43 @@ private:
     int unitAddress = 0;
     int watchdogLimit = 5;
     int watchdogCount = 0;
+
+    // Link state.
+    LinkQtSink* linkSink = nullptr;
+    std::unique_ptr<HidBackend> hidBackend;
+    HidQtEvents* hidEvents = nullptr;
+    std::unique_ptr<HidController> hidCtl;
+    UdevMonitor* udev = nullptr;
+    std::unique_ptr<NetworkHost> networkHost;
+    std::unique_ptr<LUsbProc> usbLink;
+    std::unique_ptr<LCommProc> commLink;
+    QString portName;
+    // Reply time-out of the address probe.
+    int probeTimeout = 100;
+    int scanLimit = 1;
+    int scanCount = 0;
+    bool scanning = false;
+    bool identified = false;
+    bool linked = false;
+    int pendingOp = OP_NONE;
+    // The link the pending operation was started on: an acknowledge from any
+    // other link never continues it.
+    std::uint64_t pendingOpLink = 0;
+    int levelReplyOp = 0;
+    LCmd pendingCmd;
+    std::uint8_t pendingAppend = 0;
+    std::uint8_t pendingMode = 0;
+    // The step of the parameter read whose reply is due next.
+    enum class ReadStep { Idle, PresetFlags, CurrentPreset, PresetName, Chunk };
+    ReadStep readStep = ReadStep::Idle;
+    int readIndex = 0;
+    QMessageBox* readErrorBox = nullptr;
+
+    // Transfer state (filled by the preset and unit-memory work).
+    int currentPreset = 0;
+    int uploadSlot = 0;
+    BSTM unitFileHeader;
+    int unitFileRecord = 0;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;

@@ -1,6 +1,33 @@
 #include "platform/FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+FileDialog::Chooser& TheChooser()
+{
+    static FileDialog::Chooser chooser;
+    return chooser;
+}
+FileDialog::Confirmer& TheConfirmer()
+{
+    static FileDialog::Confirmer confirmer;
+    return confirmer;
+}
+}  // namespace
+
+void FileDialog::SetChooser(Chooser chooser) { TheChooser() = std::move(chooser); }
+void FileDialog::SetConfirmer(Confirmer confirmer) { TheConfirmer() = std::move(confirmer); }
+
+bool FileDialog::ConfirmReplace(QWidget* owner, const QString& path)
+{
+    if (TheConfirmer())
+        return TheConfirmer()(path);
+    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return QMessageBox::question(owner, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
 
 FileDialog::FileDialog(Kind kind, const QString& filter, bool askOverwrite, QObject* parent)
     : QObject(parent), kind_(kind), filter_(filter), askOverwrite_(askOverwrite)
@@ -13,7 +40,10 @@ bool FileDialog::Execute(QWidget* owner)
     const QString pattern = filter_.section(QLatin1Char('|'), 1, 1);
     const QString qtFilter = QStringLiteral("%1 (%2)").arg(filter_.section(QLatin1Char('|'), 0, 0), pattern);
     QString name;
-    if (kind_ == Open) {
+    if (TheChooser()) {
+        const Chooser chooser = TheChooser();
+        name = chooser(*this);
+    } else if (kind_ == Open) {
         name = QFileDialog::getOpenFileName(owner, QString(), QString(), qtFilter);
     } else {
         QFileDialog::Options options;

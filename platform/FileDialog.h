@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 class FileDialog : public QObject {
@@ -18,6 +20,17 @@ public:
     bool AskOverwrite() const { return askOverwrite_; }
     QString FileName() const { return fileName_; }
     bool Execute(QWidget* owner);
+
+    // Asks whether an existing file may be replaced; true for yes.
+    static bool ConfirmReplace(QWidget* owner, const QString& path);
+
+    // Test stand-ins for the system's windows, process-wide while set (pass
+    // {} to restore): the chooser returns the chosen path, or an empty text
+    // for Cancel; the confirmer answers the replace question.
+    using Chooser = std::function<QString(const FileDialog&)>;
+    using Confirmer = std::function<bool(const QString& path)>;
+    static void SetChooser(Chooser chooser);
+    static void SetConfirmer(Confirmer confirmer);
 
 private:
     Kind kind_;

@@ -97,8 +97,8 @@ TEST(UnitSim, StoresRecallsAndReadsPresets)
     EXPECT_TRUE(Ask(sim, 0x29, {16}).empty());
 
     AskOne(sim, 0x26, {'O', 'T', 'H', 'E', 'R', ' ', ' ', 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(AskOne(sim, 0x20, {2}).GetCode(), 0x01);
-    EXPECT_EQ(AskOne(sim, 0x14).GetPayload(), BSTM{2});
+    EXPECT_EQ(AskOne(sim, 0x20, {3}).GetCode(), 0x01) << "preset number 3 is U03, slot index 2";
+    EXPECT_EQ(AskOne(sim, 0x14).GetPayload(), BSTM{3});
     const LCmd chunk0 = AskOne(sim, 0x27, {0});
     EXPECT_EQ(chunk0.GetCode(), 0x24);
     ASSERT_EQ(chunk0.GetPayload().size(), 51u);

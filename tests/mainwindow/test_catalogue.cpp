@@ -316,7 +316,8 @@ TEST_F(MainWindowTest, TimersAndFileDialogs)
                   {"tmProcessShow", 100, false}, {"tmEqCurve", 1, false},      {"tmHpLpCurve", 1, false},
                   {"tmMouseEqCurve", 1, false},  {"tmLimitUp", 200, false},    {"tmLimitDown", 200, false},
                   {"tmLimitUpBackup", 200, false}, {"tmLimitDownBackup", 200, false}};
-    EXPECT_EQ(main->findChildren<QTimer*>(QRegularExpression("^tm")).size(), 17);
+    // The main window's own timers; its secondary windows keep theirs.
+    EXPECT_EQ(main->findChildren<QTimer*>(QRegularExpression("^tm"), Qt::FindDirectChildrenOnly).size(), 17);
     for (const auto& t : timers) {
         QTimer* timer = main->Timer(t.name);
         ASSERT_NE(timer, nullptr) << t.name;

@@ -1,5 +1,7 @@
 #include "tools/unit-sim/UnitSim.h"
 
+#include "tools/unit-sim/UnitSimApply.h"
+
 #include "link/Lunitcontrol.h"
 
 #include <algorithm>
@@ -144,8 +146,7 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
         replies.push_back(Reply(code, {}));
         return;
     case 0x13: {
-        const std::string text = IDENTITY;
-        replies.push_back(Reply(code, BSTM(text.begin(), text.end())));
+        replies.push_back(Reply(code, BSTM(identity.begin(), identity.end())));
         return;
     }
     case 0x14:
@@ -177,22 +178,25 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
         replies.push_back(Reply(ACK, {}));
         return;
     }
-    case 0x20: { // recall slot index
-        const int s = arg(0);
-        if (s >= 0 && s < static_cast<int>(SLOT_COUNT)) {
-            currentPreset = s;
-            if (used[static_cast<std::size_t>(s)])
-                block = slotBlocks[static_cast<std::size_t>(s)];
+    case 0x20: { // recall preset number: 0 the fixed F01, 1 to 16 the user slots
+        const int n = arg(0);
+        if (n == 0) {
+            currentPreset = 0;
+            block = factoryBlock;
+        } else if (n >= 1 && n <= static_cast<int>(SLOT_COUNT)) {
+            currentPreset = n;
+            if (used[static_cast<std::size_t>(n - 1)])
+                block = slotBlocks[static_cast<std::size_t>(n - 1)];
         }
         replies.push_back(Reply(ACK, {}));
         return;
     }
-    case 0x21: { // store into slot number 1 to 16
+    case 0x21: { // store into preset number 1 to 16
         const int n = arg(0);
         if (n >= 1 && n <= static_cast<int>(SLOT_COUNT)) {
             slotBlocks[static_cast<std::size_t>(n - 1)] = block;
             used[static_cast<std::size_t>(n - 1)] = true;
-            currentPreset = n - 1;
+            currentPreset = n;
         }
         replies.push_back(Reply(ACK, {}));
         return;
@@ -306,6 +310,7 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
         return;
     }
     default: // parameter commands and everything else are acknowledged
+        UnitSimApplyCommand(code, p, block);
         replies.push_back(Reply(ACK, {}));
         return;
     }
@@ -321,6 +326,7 @@ void UnitSim::SetSplitReplies(bool on, int gapMs)
     splitGap = std::max(gapMs, 0);
 }
 void UnitSim::SetGarbage(bool on) { std::lock_guard<std::mutex> g(lock); garbage = on; }
+void UnitSim::SetIdentity(const std::string& text) { std::lock_guard<std::mutex> g(lock); identity = text; }
 std::uint8_t UnitSim::Address() const { std::lock_guard<std::mutex> g(lock); return address; }
 void UnitSim::SetAddress(std::uint8_t a) { std::lock_guard<std::mutex> g(lock); address = a; }
 BSTM UnitSim::Block() const { std::lock_guard<std::mutex> g(lock); return block; }

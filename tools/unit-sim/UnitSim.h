@@ -54,6 +54,8 @@ public:
     void SetSplitReplies(bool on, int gapMs = 30);
     // Bytes that are no frame go out ahead of each reply.
     void SetGarbage(bool on);
+    // The text the identity request is answered with (IDENTITY by default).
+    void SetIdentity(const std::string& text);
 
     // Memory.
     std::uint8_t Address() const;
@@ -63,6 +65,7 @@ public:
     BSTM SlotBlock(int slot) const;   // slot index 0 to 16
     bool SlotUsed(int slot) const;    // slot index 0 to 15
     void StoreSlot(int slot, const BSTM& block);
+    // Preset number: 0 the fixed F01, 1 to 16 the user presets U01 to U16.
     int CurrentPreset() const;
     BSTM UnitInfo() const;
     void SetUnitInfo(const BSTM& info);
@@ -103,6 +106,7 @@ private:
     bool split = false;
     int splitGap = 30;
     bool garbage = false;
+    std::string identity = IDENTITY;
     std::uint32_t levelCount = 0;
     std::vector<BSTM> received;
 };

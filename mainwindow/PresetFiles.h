@@ -1,0 +1,29 @@
+// Reading and writing the preset and unit files, and choosing where a save
+// goes. Paths stay Qt text throughout; nothing is converted to an 8-bit
+// code page on the way to the file system.
+#pragma once
+
+#include "link/Lcmd.h"
+
+#include <QString>
+
+#include <optional>
+
+class FileDialog;
+class QWidget;
+
+// The first maxBytes bytes of a file (all of a shorter one); nothing when
+// it cannot be opened or read. Reading one byte more than a format's size
+// tells a long file from an exact one without loading a huge file.
+std::optional<BSTM> ReadFileHead(const QString& path, qint64 maxBytes);
+
+// Writes the whole content through a temporary file that replaces the
+// target only once everything is written: on any failure the old file, if
+// one exists, stays as it was and false is returned.
+bool WriteFileBytes(const QString& path, const BSTM& content);
+
+// Runs a save dialog and derives the path a save writes to: the chosen
+// folder, the file name up to its first "." and ext. The dialog asked about
+// the chosen name only; when the derived path is another, existing file the
+// user is asked again. Nothing when the user cancels either question.
+std::optional<QString> ChooseSavePath(FileDialog* dialog, QWidget* owner, const QString& ext);
