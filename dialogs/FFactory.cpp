@@ -1,6 +1,7 @@
 #include "dialogs/FFactory.h"
 
 #include "dialogs/FExit.h"
+#include "mainwindow/FMain.h"
 
 #include <QPushButton>
 
@@ -25,6 +26,8 @@ void TfmFactory::btnOKClick()
 {
     if (factoryReset)
         factoryReset();
+    else if (fmMain)
+        fmMain->FactoryReset();
     done(QDialog::Accepted);
     hide();
 }

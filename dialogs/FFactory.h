@@ -10,7 +10,8 @@ class TfmFactory : public ShellWindow {
 public:
     explicit TfmFactory(QWidget* owner = nullptr);
 
-    // Set by the main window: sends the factory-default request.
+    // Sends the factory-default request; unset, the main window's own
+    // FactoryReset serves.
     std::function<void()> factoryReset;
 
     void btnOKClick();

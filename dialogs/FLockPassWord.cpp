@@ -2,6 +2,7 @@
 
 #include "dialogs/LockPassword.h"
 #include "link/LcmdClasses.h"
+#include "mainwindow/FMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,8 @@ void TfmLockPassWord::bnCancelClick()
     edName->clear();
     if (onDisconnect)
         onDisconnect();
+    else if (fmMain)
+        fmMain->Disconnect();
     done(QDialog::Rejected);
     hide();
 }

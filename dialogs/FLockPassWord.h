@@ -28,7 +28,7 @@ public:
     std::uint8_t UnlockResult() const { return unlockResult; }
     int CheckCount() const { return checkCount; }
 
-    // Drops the link; set by the main window.
+    // Drops the link; unset, the main window's own Disconnect serves.
     std::function<void()> onDisconnect;
 
     // Handlers.

@@ -2,6 +2,7 @@
 
 #include "dialogs/LockPassword.h"
 #include "link/LcmdClasses.h"
+#include "mainwindow/FMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +87,8 @@ void TfmLockSetup::RzBmpButton1Click()
         edName->setFocus();
         return;
     }
-    if (!isLinked || !isLinked()) {
+    const bool linked = isLinked ? isLinked() : fmMain && fmMain->IsLinked();
+    if (!linked) {
         clearSecrets();
         Inform(TextOr(QStringLiteral("SID_INFO_CON_FIRST"), QStringLiteral("You Must Connect First !!")));
         finish();
@@ -121,6 +123,8 @@ void TfmLockSetup::tmCloseTimer()
     // the password.
     if (onDisconnect)
         onDisconnect();
+    else if (fmMain)
+        fmMain->Disconnect();
     done(QDialog::Accepted);
     hide();
 }

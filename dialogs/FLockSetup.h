@@ -23,8 +23,8 @@ public:
     bool AwaitingAcknowledge() const { return awaiting_; }
     void OnAcknowledge();
 
-    // Set by the main window: drops the link; tells whether a unit is linked
-    // (unset, no unit counts as linked and nothing is sent).
+    // Drops the link and tells whether a unit is linked; unset, the main
+    // window's own Disconnect and linked flag serve.
     std::function<void()> onDisconnect;
     std::function<bool()> isLinked;
 

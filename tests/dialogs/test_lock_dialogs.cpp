@@ -316,3 +316,15 @@ TEST_F(LockDialogTest, CaptionsFollowTheLanguage)
     EXPECT_EQ(titles[0], "Lock Setup");
     EXPECT_NE(titles[1], titles[0]);
 }
+
+TEST_F(LockDialogTest, WithoutHooksTheMainWindowsLinkStateDecides)
+{
+    // The main window here has no unit linked.
+    TfmLockSetup bare;
+    bare.show();
+    QTest::keyClick(Edit(bare, "edName"), Qt::Key_Return);
+    EXPECT_TRUE(services.sent.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], main->GetLanguageText("SID_INFO_CON_FIRST"));
+    EXPECT_FALSE(bare.isVisible());
+}
