@@ -4,6 +4,7 @@
 
 #include "link/Lcmd.h"
 #include "link/MainServices.h"
+#include "link/UnitFiles.h"
 #include "mainwindow/LanguageTexts.h"
 #include "platform/Finder.h"
 
@@ -126,6 +127,16 @@ public:
     void OnDownloadChunkAck(std::uint8_t address, const BSTM& payload);
     // Reply 40 (0x28): one chunk of a slot read.
     void OnUnitChunkReply(std::uint8_t address, const BSTM& payload);
+    // The preset buttons and the File menu's transfer entries.
+    void bStoreClick();
+    void bRecallClick();
+    void OpenClick();
+    void SaveClick();
+    void UploadClick();
+    void DownloadClick();
+    bool IsUploading() const { return uploadStep != UploadStep::Idle; }
+    bool IsDownloading() const { return downloading; }
+    bool IsSendingPresetFile() const { return fileSendActive; }
 
     // Control lookup by name, without case, checked for the expected class.
     QObject* FindComponent(const QString& name) const { return names_.Find(name); }
@@ -256,6 +267,28 @@ private:
     int uploadSlot = 0;
     BSTM unitFileHeader;
     int unitFileRecord = 0;
+    // Transfer work (FMainTransfer.cpp).
+    void bindTransfers();
+    void wirePresetDialogs();
+    void showInformation(const QString& key);
+    void tmUploadTimer();
+    void checkPresetFileSent();
+    void endPresetFileSend();
+    void finishDownload();
+    bool transferOnCurrentLink() const;
+    // The link a transfer runs on: replies of any other link are not its own.
+    std::uint64_t transferLink = 0;
+    enum class UploadStep { Idle, Info, Slots };
+    UploadStep uploadStep = UploadStep::Idle;
+    // The chunk whose reply a slot read or write waits for next.
+    int uploadChunk = 0;
+    int uploadPosition = 0;
+    bool downloading = false;
+    int downloadChunk = 0;
+    UnitFileContent unitFile;
+    // A preset file going to the unit: done when the link has sent it all.
+    bool fileSendActive = false;
+    QTimer* fileSendWatch = nullptr;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
