@@ -101,6 +101,10 @@ public:
     HidController* HidCtl() const { return hidCtl.get(); }
     // The reply dispatch, as the link's frames reach it.
     void WMLinkFrame(const BSTM& frame, std::uint64_t generation);
+    // The dispatch alone, without reporting the frame handled to its link.
+    void DispatchReply(const BSTM& frame, std::uint64_t generation);
+    // Generation of the link in use (serial first), 0 with none.
+    std::uint64_t CurrentLinkGeneration() const { return currentGeneration(); }
     void WMLinkEvent(int code, int value, std::uint64_t generation);
     void ConnectClick();
     void rzbMenuLinkClick();
@@ -182,7 +186,6 @@ private:
     void buildLink();
     void writeToLink(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode);
     void noteRequest(const LCmd& cmd);
-    void dispatchFrame(const BSTM& frame, std::uint64_t generation);
     std::uint64_t currentGeneration() const;
     void onAcknowledge(std::uint64_t generation);
     void tmLinkOutDataTimer();

@@ -288,7 +288,7 @@ void TfmMain::WMLinkFrame(const BSTM& frame, std::uint64_t generation)
     // A frame of a link already closed: nobody waits for it any more.
     if (!isCurrentLink(generation))
         return;
-    dispatchFrame(frame, generation);
+    DispatchReply(frame, generation);
     // The handlers never close a link, but a link may have gone meanwhile.
     if (commLink && commLink->Generation() == generation)
         commLink->FrameHandled();
@@ -296,7 +296,7 @@ void TfmMain::WMLinkFrame(const BSTM& frame, std::uint64_t generation)
         usbLink->FrameHandled();
 }
 
-void TfmMain::dispatchFrame(const BSTM& frame, std::uint64_t generation)
+void TfmMain::DispatchReply(const BSTM& frame, std::uint64_t generation)
 {
     const LCmd reply(frame, 1);
     if (!reply.IsValid())
@@ -628,6 +628,9 @@ void TfmMain::tmLockPromptTimer()
         return;
     fmLockPassWord->onDisconnect = [this] { Disconnect(); };
     fmLockPassWord->ShowModal();
+    // The unlock is over either way; nothing waits for it any more.
+    if (pendingOp == OP_UNLOCK)
+        pendingOp = OP_NONE;
 }
 
 void TfmMain::tmPollingTimer()

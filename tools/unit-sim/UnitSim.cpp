@@ -146,8 +146,7 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
         replies.push_back(Reply(code, {}));
         return;
     case 0x13: {
-        const std::string text = IDENTITY;
-        replies.push_back(Reply(code, BSTM(text.begin(), text.end())));
+        replies.push_back(Reply(code, BSTM(identity.begin(), identity.end())));
         return;
     }
     case 0x14:
@@ -327,6 +326,7 @@ void UnitSim::SetSplitReplies(bool on, int gapMs)
     splitGap = std::max(gapMs, 0);
 }
 void UnitSim::SetGarbage(bool on) { std::lock_guard<std::mutex> g(lock); garbage = on; }
+void UnitSim::SetIdentity(const std::string& text) { std::lock_guard<std::mutex> g(lock); identity = text; }
 std::uint8_t UnitSim::Address() const { std::lock_guard<std::mutex> g(lock); return address; }
 void UnitSim::SetAddress(std::uint8_t a) { std::lock_guard<std::mutex> g(lock); address = a; }
 BSTM UnitSim::Block() const { std::lock_guard<std::mutex> g(lock); return block; }

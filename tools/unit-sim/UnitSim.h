@@ -54,6 +54,8 @@ public:
     void SetSplitReplies(bool on, int gapMs = 30);
     // Bytes that are no frame go out ahead of each reply.
     void SetGarbage(bool on);
+    // The text the identity request is answered with (IDENTITY by default).
+    void SetIdentity(const std::string& text);
 
     // Memory.
     std::uint8_t Address() const;
@@ -104,6 +106,7 @@ private:
     bool split = false;
     int splitGap = 30;
     bool garbage = false;
+    std::string identity = IDENTITY;
     std::uint32_t levelCount = 0;
     std::vector<BSTM> received;
 };

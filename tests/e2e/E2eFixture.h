@@ -1,0 +1,203 @@
+// The editor's main window with its secondary windows against a simulated
+// unit on a pseudo-terminal (or behind a fake HID device). Modal shows run
+// through a stand-in loop that waits for the window to close, so a test
+// drives everything from its own body; a scan that ends without a unit is
+// left in demonstration mode as a user would.
+#pragma once
+
+#include "../linkio/FakeHid.h"
+
+#include "dialogs/FInformation.h"
+#include "dialogs/FLockPassWord.h"
+#include "dialogs/FNetwork.h"
+#include "dialogs/FProcess.h"
+#include "dialogs/ShellWindow.h"
+#include "graphs/LProgressBar.h"
+#include "link/HidController.h"
+#include "link/LcmdClasses.h"
+#include "link/Lunitcontrol.h"
+#include "mainwindow/Entry.h"
+#include "mainwindow/FMain.h"
+#include "platform/Controls.h"
+#include "tools/unit-sim/UnitSim.h"
+#include "tools/unit-sim/UnitSimPty.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+inline bool WaitFor(const std::function<bool()>& cond, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class E2eTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetUpApplicationLook();
+        ShellWindow::SetModalRunner([this](ShellWindow* w) { return RunModal(w); });
+        main = std::make_unique<TfmMain>();
+        fmMain = main.get();
+        CreateSecondaryWindows(main.get());
+        // No HID unit unless a test plugs one in.
+        main->UseHidBackend(std::make_unique<FakeHidBackend>());
+        fmNetwork->SetPortLister([this] {
+            std::vector<SerialPortInfo> out;
+            for (const std::string& p : ports)
+                out.push_back({p, "test"});
+            return out;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (main) {
+            main->Disconnect();
+            ReleaseSecondaryWindows();
+            fmMain = nullptr;
+            main.reset();
+        }
+        ShellWindow::SetModalRunner({});
+        pty.Stop();
+    }
+
+    // Starts the simulated unit on its pseudo-terminal and lists it as the
+    // one serial port.
+    void StartSerialUnit()
+    {
+        ASSERT_TRUE(pty.Start());
+        ports = {pty.SlavePath()};
+    }
+
+    int RunModal(ShellWindow* w)
+    {
+        shown << w->objectName();
+        if (w == fmInformation) {
+            messages << fmInformation->Message();
+            return QDialog::Accepted;
+        }
+        if (w == fmLockPassWord)
+            return AnswerLock();
+        QElapsedTimer t;
+        t.start();
+        while (w->isVisible()) {
+            if (w == fmNetwork && fmNetwork->ButtonsEnabled()) {
+                // The scan ended without a unit: carry on without one.
+                ++scansWithoutUnit;
+                fmNetwork->btnExitClick();
+                break;
+            }
+            if (t.elapsed() > 20000) {
+                ADD_FAILURE() << "modal window stayed up: " << w->objectName().toStdString();
+                break;
+            }
+            QTest::qWait(5);
+        }
+        return w->result();
+    }
+
+    // Sends the password as the unlock dialog does and waits for the verdict.
+    int AnswerLock()
+    {
+        ++lockPrompts;
+        std::array<std::uint8_t, 4> pw{};
+        for (std::size_t i = 0; i < 4 && i < password.size(); ++i)
+            pw[i] = static_cast<std::uint8_t>(password[i]);
+        main->SendCommand(CM_MCS_PASS_SUBMIT(1, 0, pw), 1, 1);
+        if (!WaitFor([] { return !fmLockPassWord->isVisible(); }, 10000))
+            return QDialog::Rejected;
+        if (fmLockPassWord->result() == QDialog::Accepted) {
+            main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
+        } else if (fmLockPassWord->onDisconnect) {
+            fmLockPassWord->onDisconnect(); // the user gives up
+        }
+        return fmLockPassWord->result();
+    }
+
+    // Connection, identity and the whole parameter read have run.
+    bool WaitReadDone(int ms = 20000)
+    {
+        return WaitFor(
+            [this] {
+                QTimer* levels = main->Timer("tmInLevelDet");
+                return main->IsIdentified() && levels && levels->isActive() && !fmProcess->IsShowing();
+            },
+            ms);
+    }
+
+    // No window of the link is left up and no operation waits.
+    void ExpectQuiet()
+    {
+        EXPECT_FALSE(fmNetwork->isVisible());
+        EXPECT_FALSE(fmProcess->IsShowing());
+        EXPECT_FALSE(fmInformation->isVisible());
+        EXPECT_FALSE(fmLockPassWord->isVisible());
+        EXPECT_EQ(main->PendingOperation(), OP_NONE);
+        EXPECT_EQ(main->LevelReplyOperation(), 0);
+        for (auto* box : main->findChildren<QMessageBox*>())
+            EXPECT_FALSE(box->isVisible());
+    }
+
+    void ExpectOffline()
+    {
+        EXPECT_FALSE(main->HasLink());
+        EXPECT_FALSE(main->IsLinked());
+        EXPECT_FALSE(main->IsIdentified());
+        EXPECT_FALSE(main->IsScanning());
+        auto* link = main->Find<QWidget>("rzbMenuLink");
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->isEnabled());
+        ExpectQuiet();
+    }
+
+    // A block of the simulated unit that differs from the default in many places.
+    static BSTM PatternBlock()
+    {
+        BSTM block = UnitSim::DefaultBlock();
+        for (std::size_t i = 1; i < block.size(); i += 7)
+            block[i] = static_cast<std::uint8_t>(i * 13 + 5);
+        return block;
+    }
+
+    // The bytes a parameter read brings into the model.
+    void ExpectModelHoldsBlock(const BSTM& block)
+    {
+        const auto& model = main->UnitControl()->Block();
+        for (std::size_t i = 1; i <= 1561; ++i)
+            if (model[i] != block[i]) {
+                ADD_FAILURE() << "block byte " << i << " differs";
+                return;
+            }
+    }
+
+    int MeterPosition(const char* name)
+    {
+        auto* m = main->Find<LProgressBar>(name);
+        return m ? m->GetPosition() : -1;
+    }
+
+    UnitSim sim;
+    UnitSimPty pty{sim};
+    std::vector<std::string> ports;
+    std::unique_ptr<TfmMain> main;
+    QStringList shown;
+    QStringList messages;
+    std::string password = "0000";
+    int lockPrompts = 0;
+    int scansWithoutUnit = 0;
+};
