@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -138,9 +139,10 @@ public:
     void SaveClick();
     void UploadClick();
     void DownloadClick();
-    bool IsUploading() const { return uploadStep != UploadStep::Idle; }
-    bool IsDownloading() const { return downloading; }
-    bool IsSendingPresetFile() const { return fileSendActive; }
+    // A transfer counts as running only on the link it started on.
+    bool IsUploading() const { return uploadStep != UploadStep::Idle && transferOnCurrentLink(); }
+    bool IsDownloading() const { return downloading && transferOnCurrentLink(); }
+    bool IsSendingPresetFile() const { return fileSendActive && transferOnCurrentLink(); }
 
     // Control lookup by name, without case, checked for the expected class.
     QObject* FindComponent(const QString& name) const { return names_.Find(name); }
@@ -279,6 +281,11 @@ private:
     void endPresetFileSend();
     void finishDownload();
     bool transferOnCurrentLink() const;
+    bool linkIdle();
+    void startWhenLinkIdle(std::function<void()> first);
+    void runIdleStart();
+    std::function<void()> idleStart;
+    QTimer* idleStartWatch = nullptr;
     // The link a transfer runs on: replies of any other link are not its own.
     std::uint64_t transferLink = 0;
     enum class UploadStep { Idle, Info, Slots };

@@ -59,6 +59,10 @@ void TfmMain::bindTransfers()
             connect(a, &QAction::triggered, this, e.handler);
     if (QTimer* t = Timer(QStringLiteral("tmUpload")))
         connect(t, &QTimer::timeout, this, &TfmMain::tmUploadTimer);
+    idleStartWatch = new QTimer(this);
+    idleStartWatch->setObjectName(QStringLiteral("transferStartWatch"));
+    idleStartWatch->setInterval(kFileSendPollMs);
+    connect(idleStartWatch, &QTimer::timeout, this, &TfmMain::runIdleStart);
     fileSendWatch = new QTimer(this);
     fileSendWatch->setObjectName(QStringLiteral("presetFileSentWatch"));
     fileSendWatch->setInterval(kFileSendPollMs);
@@ -76,6 +80,48 @@ void TfmMain::showInformation(const QString& key)
 bool TfmMain::transferOnCurrentLink() const
 {
     return transferLink != 0 && isCurrentLink(transferLink);
+}
+
+bool TfmMain::linkIdle()
+{
+    QTimer* pending = Timer(QStringLiteral("tmLinkOutData"));
+    if (pending && pending->isActive())
+        return false;
+    if (commLink)
+        return commLink->QueuedFrames() == 0 && !commLink->AwaitingReply();
+    if (usbLink)
+        return usbLink->QueuedFrames() == 0 && !usbLink->AwaitingReply();
+    return false;
+}
+
+void TfmMain::startWhenLinkIdle(std::function<void()> first)
+{
+    // An acknowledge names no request: the operation's first request goes
+    // out only once every earlier request has had its answer, so that the
+    // next acknowledge is its own.
+    transferLink = currentGeneration();
+    idleStart = std::move(first);
+    idleStartWatch->start();
+    runIdleStart();
+}
+
+void TfmMain::runIdleStart()
+{
+    if (!idleStart) {
+        idleStartWatch->stop();
+        return;
+    }
+    if (!linked || !transferOnCurrentLink()) {
+        idleStartWatch->stop();
+        idleStart = {};
+        return;
+    }
+    if (!linkIdle())
+        return;
+    idleStartWatch->stop();
+    const auto first = std::move(idleStart);
+    idleStart = {};
+    first();
 }
 
 // --- Preset buttons and the lists --------------------------------------------------
@@ -145,8 +191,10 @@ void TfmMain::StorePreset(int slotIndex, const QString& name)
     if (auto* l = Find<QLabel>(QStringLiteral("lbPstName")))
         l->setText(AnsiToUnicode(bytes.data(), bytes.size()));
     SetLinkTimeout(10000);
-    SendCommand(CM_MCS_PRESETNAME(static_cast<std::uint8_t>(unitAddress), unitControl->GetPresetNameBlock()), 1, 1);
-    BeginPendingOperation(OP_STORE_PRESET);
+    startWhenLinkIdle([this] {
+        SendCommand(CM_MCS_PRESETNAME(static_cast<std::uint8_t>(unitAddress), unitControl->GetPresetNameBlock()), 1, 1);
+        BeginPendingOperation(OP_STORE_PRESET);
+    });
     if (!fmProcess)
         return;
     fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_STORE_PRESET")));
@@ -169,8 +217,10 @@ void TfmMain::RecallPreset(int slotIndex)
     ResetMeters();
     SetLinkTimeout(10000);
     currentPreset = slotIndex;
-    sendCmd(CmdCode::RECALL, static_cast<std::uint8_t>(slotIndex), 1);
-    BeginPendingOperation(OP_RECALL_PRESET);
+    startWhenLinkIdle([this, slotIndex] {
+        sendCmd(CmdCode::RECALL, static_cast<std::uint8_t>(slotIndex), 1);
+        BeginPendingOperation(OP_RECALL_PRESET);
+    });
     if (!fmProcess)
         return;
     fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_LOAD_PRESET")));
@@ -237,15 +287,7 @@ void TfmMain::checkPresetFileSent()
         endPresetFileSend();
         return;
     }
-    QTimer* pending = Timer(QStringLiteral("tmLinkOutData"));
-    if (pending && pending->isActive())
-        return;
-    bool idle = false;
-    if (commLink)
-        idle = commLink->QueuedFrames() == 0 && !commLink->AwaitingReply();
-    else if (usbLink)
-        idle = usbLink->QueuedFrames() == 0 && !usbLink->AwaitingReply();
-    if (!idle)
+    if (!linkIdle())
         return;
     if (fmProcess) {
         fmProcess->SetPosition(fmProcess->Max());
@@ -406,8 +448,11 @@ void TfmMain::DownloadUnit()
     ResetMeters();
     SetLinkTimeout(10000);
     SetLinkWatchdogLimit(15);
-    BeginPendingOperation(OP_DOWNLOAD_HEADER);
-    sendCmd(CmdCode::FACTORY_DEFAULT, 1);
+    startWhenLinkIdle([this] {
+        sendCmd(CmdCode::FACTORY_DEFAULT, 1);
+        BeginPendingOperation(OP_DOWNLOAD_HEADER);
+    });
+    transferLink = currentGeneration();
     setEnabled(false);
     if (!fmProcess)
         return;
