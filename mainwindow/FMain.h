@@ -204,6 +204,7 @@ private:
     bool isCurrentLink(std::uint64_t generation) const;
     void sendCmd(std::uint8_t code, std::uint8_t append = 1);
     void sendCmd(std::uint8_t code, std::uint8_t value, std::uint8_t append);
+    void sendStep(std::uint8_t code, int value = -1);
     void OnScanReply(std::uint8_t address, const BSTM& payload);
     void OnIdentityReply(std::uint8_t address, const BSTM& payload);
     void OnLockStateReply(std::uint8_t address, const BSTM& payload);

@@ -235,6 +235,18 @@ void TfmMain::sendCmd(std::uint8_t code, std::uint8_t value, std::uint8_t append
     SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(unitAddress), code, value), append, 1);
 }
 
+void TfmMain::sendStep(std::uint8_t code, int value)
+{
+    // The next request of a reply-driven chain: nothing would gather in the
+    // pending slot meanwhile, so it goes out at once (after anything still
+    // waiting there) instead of a timer tick later.
+    const auto address = static_cast<std::uint8_t>(unitAddress);
+    if (value < 0)
+        SendNow(CM_MCS_CMD(address, code), 1, 1);
+    else
+        SendNow(CM_MCS_CMD(address, code, static_cast<std::uint8_t>(value)), 1, 1);
+}
+
 void TfmMain::SetLinkTimeout(int ms)
 {
     if (commLink)
@@ -803,7 +815,7 @@ void TfmMain::OnParamReadStart(std::uint8_t, const BSTM& payload)
     if (readStep != ReadStep::PresetFlags || payload.size() < 16)
         return;
     readStep = ReadStep::CurrentPreset;
-    sendCmd(CmdCode::READ_START, 1);
+    sendStep(CmdCode::READ_START);
     unitControl->SetPresetFlags(payload);
     unitControl->SetDefaultPresetNames();
     ProcessStatus(GetLanguageText(QStringLiteral("SID_UPLOAD_PARAMETER")));
@@ -830,7 +842,7 @@ void TfmMain::OnCurrentPresetReply(std::uint8_t, std::uint8_t slot)
     currentPreset = slot;
     readStep = ReadStep::PresetName;
     readIndex = 0;
-    sendCmd(CmdCode::SLOT_INFO, 0, 1);
+    sendStep(CmdCode::SLOT_INFO, 0);
 }
 
 void TfmMain::OnPresetInfoReply(std::uint8_t, const BSTM& payload)
@@ -843,11 +855,11 @@ void TfmMain::OnPresetInfoReply(std::uint8_t, const BSTM& payload)
         unitControl->SetNameFromVector(BSTM(payload.begin() + 1, payload.begin() + 8));
     if (s + 1 < 16) {
         readIndex = s + 1;
-        sendCmd(CmdCode::SLOT_INFO, static_cast<std::uint8_t>(s + 1), 1);
+        sendStep(CmdCode::SLOT_INFO, s + 1);
     } else {
         readStep = ReadStep::Chunk;
         readIndex = 0;
-        sendCmd(CmdCode::PARAM_CHUNK, 0, 1);
+        sendStep(CmdCode::PARAM_CHUNK, 0);
     }
 }
 
@@ -863,7 +875,7 @@ void TfmMain::OnParamChunkReply(std::uint8_t address, const BSTM& payload)
     unitControl->ReadBackChunk(payload);
     if (k < kChunkCount - 1) {
         readIndex = k + 1;
-        SendCommand(CM_MCS_CMD(address, CmdCode::PARAM_CHUNK, static_cast<std::uint8_t>(k + 1)), 1, 1);
+        SendNow(CM_MCS_CMD(address, CmdCode::PARAM_CHUNK, static_cast<std::uint8_t>(k + 1)), 1, 1);
         ProcessPosition(k);
         return;
     }

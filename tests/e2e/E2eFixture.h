@@ -33,6 +33,29 @@
 #include <memory>
 #include <string>
 
+// One-shot actions that a test arms for a moment that may come while a
+// modal window's loop runs; every waiting loop gives them their turn.
+struct Triggers {
+    std::vector<std::pair<std::function<bool()>, std::function<void()>>> armed;
+    void Run()
+    {
+        for (std::size_t i = 0; i < armed.size();) {
+            if (armed[i].first()) {
+                auto act = std::move(armed[i].second);
+                armed.erase(armed.begin() + std::ptrdiff_t(i));
+                act();
+            } else {
+                ++i;
+            }
+        }
+    }
+};
+inline Triggers& TestTriggers()
+{
+    static Triggers t;
+    return t;
+}
+
 inline bool WaitFor(const std::function<bool()>& cond, int ms = 15000)
 {
     QElapsedTimer t;
@@ -41,6 +64,7 @@ inline bool WaitFor(const std::function<bool()>& cond, int ms = 15000)
         if (t.elapsed() > ms)
             return false;
         QTest::qWait(5);
+        TestTriggers().Run();
     }
     return true;
 }
@@ -73,6 +97,7 @@ protected:
             main.reset();
         }
         ShellWindow::SetModalRunner({});
+        TestTriggers().armed.clear();
         pty.Stop();
     }
 
@@ -82,6 +107,12 @@ protected:
     {
         ASSERT_TRUE(pty.Start());
         ports = {pty.SlavePath()};
+    }
+
+    // Runs act once cond holds, even inside a modal window's loop.
+    void When(std::function<bool()> cond, std::function<void()> act)
+    {
+        TestTriggers().armed.emplace_back(std::move(cond), std::move(act));
     }
 
     int RunModal(ShellWindow* w)
@@ -107,6 +138,7 @@ protected:
                 break;
             }
             QTest::qWait(5);
+            TestTriggers().Run();
         }
         return w->result();
     }

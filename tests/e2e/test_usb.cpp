@@ -1,0 +1,75 @@
+// The same connection over the USB link, on a fake HID device answered by
+// the simulated unit; plugging and unplugging.
+#include "E2eFixture.h"
+
+namespace {
+const char* const kHidPath = "/dev/hidraw-test";
+
+std::unique_ptr<FakeHidBackend> UnitOnUsb(UnitSim& sim, FakeHidState& state)
+{
+    auto backend = std::make_unique<FakeHidBackend>();
+    backend->entries.push_back({{kHidPath, HidController::VENDOR_ID, HidController::PRODUCT_ID}, &sim, &state});
+    return backend;
+}
+} // namespace
+
+TEST_F(E2eTest, ReadsOverUsbAndSurvivesUnplugMidRead)
+{
+    const BSTM block = PatternBlock();
+    sim.SetBlock(block);
+    FakeHidState state;
+    // Plugging the unit in starts the connection by itself.
+    main->UseHidBackend(UnitOnUsb(sim, state));
+    ASSERT_TRUE(main->HasHidDevice());
+    ASSERT_TRUE(WaitReadDone());
+    EXPECT_NE(main->UsbLink(), nullptr);
+    EXPECT_EQ(main->CommLink(), nullptr);
+    ExpectModelHoldsBlock(block);
+    ASSERT_TRUE(WaitFor([this] { return MeterPosition("pbLevelBackupInC") > 0; }));
+    ExpectQuiet();
+
+    // Read again and pull the plug half-way.
+    sim.SetReplyDelay(20);
+    sim.ClearReceived();
+    bool pulled = false;
+    When([this] { return sim.ReceivedCount(0x27) >= 4; },
+         [&] {
+             pulled = true;
+             {
+                 std::lock_guard<std::mutex> g(state.lock);
+                 state.unplugged = true;
+             }
+             main->HidCtl()->DeviceRemoved(kHidPath);
+         });
+    main->Disconnect();
+    main->rzbMenuLinkClick();
+    ASSERT_TRUE(WaitFor([&] { return pulled && !main->HasLink(); }));
+    EXPECT_FALSE(main->HasHidDevice());
+    EXPECT_FALSE(state.IsOpen());
+    EXPECT_LT(sim.ReceivedCount(0x27), 32u);
+    // A read error the unplug may have caused is shown once; dismiss it.
+    for (auto* box : main->findChildren<QMessageBox*>())
+        box->hide();
+    ExpectOffline();
+    // Unplugging only tells the scan window, which stays closed.
+    QTest::qWait(300);
+    EXPECT_FALSE(fmNetwork->isVisible());
+    main->UseHidBackend(nullptr);
+}
+
+TEST_F(E2eTest, PluggingUsbInLeavesASerialUnitAlone)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    UnitSim usbSim;
+    FakeHidState state;
+    main->UseHidBackend(UnitOnUsb(usbSim, state));
+    ASSERT_TRUE(main->HasHidDevice());
+    QTest::qWait(600);
+    EXPECT_TRUE(main->IsIdentified());
+    EXPECT_NE(main->CommLink(), nullptr);
+    EXPECT_EQ(main->UsbLink(), nullptr);
+    EXPECT_EQ(usbSim.ReceivedCount(0x10), 0u);
+    ExpectQuiet();
+    main->UseHidBackend(nullptr); // before the fake device's state goes
+}
