@@ -6,9 +6,8 @@
 
 class QPushButton;
 
-// Exit confirmation. Its full face comes later; OK and Cancel already carry
-// the close path: OK confirms and asks the main window to close again,
-// Cancel closes this window and clears the confirmation.
+// Exit confirmation. OK confirms and asks the main window to close again;
+// Cancel (also Esc) closes this window and clears the confirmation.
 class TfmExit : public ShellWindow {
     Q_OBJECT
 public:
@@ -20,9 +19,18 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
     void btnOKClick();
-    void btnCancelClick();
+    void btnExitClick();
+
+protected:
+    void reject() override { btnExitClick(); }
 };
 
 extern TfmExit* fmExit;
+
+// The face of the three confirmations: a message beside a picture in a grey
+// group, and OK and Cancel buttons of the given names.
+std::vector<DialogRow> ConfirmationRows(const char* label, const char* message, const char* messageKey,
+                                        const char* okKey, const char* cancel, const char* cancelKey);
+// No title-bar buttons: the window is answered with its own buttons.
+void SetFixedDialogFrame(QWidget* window);

@@ -5,21 +5,28 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TfmProcess* fmProcess = nullptr;
 
+namespace {
+const std::vector<DialogRow> kRows = {
+    {"ProgressBar", DialogControl::Progress, 10, 12, 380, 22, nullptr, nullptr},
+    {"StatusBar", DialogControl::Status, 0, 46, 400, 20, nullptr, "download now"},
+};
+const char* const kNoAnswer = "No answer from the unit !!";
+}  // namespace
+
 TfmProcess::TfmProcess(QWidget* owner) : ShellWindow(QStringLiteral("fmProcess"), owner)
 {
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    StatusBar = new QLabel(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    auto* col = new QVBoxLayout(this);
-    col->addWidget(ProgressBar);
-    col->addWidget(StatusBar);
-    timeout_ = new QTimer(this);
-    timeout_->setSingleShot(true);
+    // No title-bar buttons, above the other windows: only its driver closes it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Process"));
+    SetCaptionKey("SID_PROCESS");
+    BuildControls(kRows);
+    SetClientSize(400, 66);
+    ProgressBar = ControlAs<QProgressBar>(QStringLiteral("ProgressBar"));
+    StatusBar = ControlAs<QLabel>(QStringLiteral("StatusBar"));
+    timeout_ = AddTimer("tmTimeout", 0);
     connect(timeout_, &QTimer::timeout, this, &TfmProcess::timedOut);
 }
 
@@ -50,9 +57,10 @@ void TfmProcess::Close()
 
 bool TfmProcess::IsShowing() const { return isVisible(); }
 
-void TfmProcess::ArmTimeout(int ms, std::function<void()> onTimeout)
+void TfmProcess::ArmTimeout(int ms, std::function<void()> onTimeout, const QString& message)
 {
     onTimeout_ = std::move(onTimeout);
+    timeoutMessage_ = message;
     timeout_->start(ms);
 }
 
@@ -67,9 +75,13 @@ bool TfmProcess::IsArmed() const { return timeout_->isActive(); }
 void TfmProcess::timedOut()
 {
     auto callback = std::move(onTimeout_);
+    const QString message = timeoutMessage_.isEmpty() ? QString::fromLatin1(kNoAnswer) : timeoutMessage_;
     Close();
+    // The driver forgets its operation before the user reads the message, so
+    // a late reply finds nothing to continue.
     if (callback)
         callback();
+    Inform(message);
 }
 
 void TfmProcess::closeEvent(QCloseEvent* event)

@@ -28,10 +28,10 @@ public:
     void Close();
     bool IsShowing() const;
 
-    // Closes the window after ms without a Close(), tells the user that the
-    // unit did not answer, and then calls onTimeout. Re-arming replaces the
-    // previous time-out.
-    void ArmTimeout(int ms, std::function<void()> onTimeout);
+    // Closes the window after ms without a Close(), calls onTimeout, then
+    // tells the user that the unit did not answer (message, or a fixed text
+    // when it is empty). Re-arming replaces the previous time-out.
+    void ArmTimeout(int ms, std::function<void()> onTimeout, const QString& message = {});
     void Disarm();
     bool IsArmed() const;
 
@@ -47,6 +47,7 @@ private:
     QProgressBar* ProgressBar = nullptr;
     QTimer* timeout_ = nullptr;
     std::function<void()> onTimeout_;
+    QString timeoutMessage_;
     bool closing_ = false;
 };
 

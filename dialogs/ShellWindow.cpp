@@ -1,10 +1,91 @@
 #include "dialogs/ShellWindow.h"
 
+#include "dialogs/FInformation.h"
+#include "link/MainServices.h"
+#include "mainwindow/FMain.h"
+#include "platform/Finder.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+
 namespace {
 ShellWindow::ModalRunner& Runner()
 {
     static ShellWindow::ModalRunner runner;
     return runner;
+}
+
+QWidget* MakeControl(DialogControl kind, QWidget* parent, const QString& caption)
+{
+    switch (kind) {
+    case DialogControl::Label: {
+        auto* l = new QLabel(caption, parent);
+        l->setWordWrap(true);
+        return l;
+    }
+    case DialogControl::Edit:
+        return new QLineEdit(caption, parent);
+    case DialogControl::Button: {
+        auto* b = new QPushButton(caption, parent);
+        b->setAutoDefault(false);
+        return b;
+    }
+    case DialogControl::Group: {
+        auto* g = new QGroupBox(caption, parent);
+        // The message group's own light grey (216, 216, 216).
+        g->setAutoFillBackground(true);
+        QPalette p = g->palette();
+        p.setColor(QPalette::Window, QColor(216, 216, 216));
+        g->setPalette(p);
+        return g;
+    }
+    case DialogControl::Progress: {
+        auto* p = new QProgressBar(parent);
+        p->setValue(0);
+        p->setTextVisible(false);
+        return p;
+    }
+    case DialogControl::Status: {
+        auto* s = new QLabel(caption, parent);
+        s->setFrameShape(QFrame::StyledPanel);
+        s->setFrameShadow(QFrame::Sunken);
+        return s;
+    }
+    case DialogControl::List:
+        return new QListWidget(parent);
+    case DialogControl::Memo: {
+        auto* m = new QPlainTextEdit(caption, parent);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return m;
+    }
+    case DialogControl::Icon: {
+        auto* i = new QLabel(parent);
+        const int side = 32;
+        i->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
+        return i;
+    }
+    }
+    return nullptr;
+}
+
+void SetCaption(QWidget* w, const QString& text)
+{
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
 }
 }  // namespace
 
@@ -12,6 +93,34 @@ ShellWindow::ShellWindow(const QString& name, QWidget* owner) : QDialog(owner)
 {
     setObjectName(name);
     resize(360, 200);
+}
+
+ShellWindow::~ShellWindow() = default;
+
+QTimer* ShellWindow::AddTimer(const char* name, int ms)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    timers_.push_back(std::move(timer));
+    return timers_.back().get();
+}
+
+QTimer* ShellWindow::Timer(const QString& name) const
+{
+    for (const auto& t : timers_)
+        if (t->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return t.get();
+    return nullptr;
+}
+
+bool ShellWindow::AnyTimerActive() const
+{
+    for (const auto& t : timers_)
+        if (t->isActive())
+            return true;
+    return false;
 }
 
 void ShellWindow::SetModalRunner(ModalRunner runner)
@@ -24,12 +133,11 @@ int ShellWindow::ShowModal()
     if (modalRunning_ || isVisible())
         return QDialog::Rejected;
     modalRunning_ = true;
-    BeforeModal();
     int result = QDialog::Rejected;
     if (Runner()) {
         setResult(QDialog::Rejected);
         show();
-        // Copy: the runner may replace itself while it runs.
+        // A copy: the runner may replace itself while it runs.
         const ModalRunner runner = Runner();
         result = runner(this);
         if (isVisible())
@@ -39,4 +147,87 @@ int ShellWindow::ShowModal()
     }
     modalRunning_ = false;
     return result;
+}
+
+QWidget* ShellWindow::Control(const QString& name) const
+{
+    return FindControl<QWidget>(this, name);
+}
+
+QString ShellWindow::Text(const QString& key)
+{
+    return fmMain ? fmMain->GetLanguageText(key) : QString();
+}
+
+QString ShellWindow::TextOr(const QString& key, const QString& fallback)
+{
+    const QString text = Text(key);
+    return text.isEmpty() ? fallback : text;
+}
+
+void ShellWindow::Inform(const QString& message)
+{
+    // The shared window when it is free; a window of its own when the shared
+    // one is already up, so a message is never lost.
+    if (fmInformation && !fmInformation->isVisible() && !fmInformation->IsModalRunning()) {
+        fmInformation->SetMessage(message);
+        fmInformation->ShowModal();
+        return;
+    }
+    TfmInformation own;
+    own.SetMessage(message);
+    own.ShowModal();
+}
+
+void ShellWindow::BuildControls(const std::vector<DialogRow>& rows)
+{
+    for (const DialogRow& row : rows) {
+        QWidget* parent = row.parent ? Control(QString::fromLatin1(row.parent)) : nullptr;
+        if (!parent)
+            parent = this;
+        QWidget* w = MakeControl(row.kind, parent, row.caption ? QString::fromUtf8(row.caption) : QString());
+        w->setObjectName(QString::fromLatin1(row.name));
+        w->setGeometry(row.x, row.y, row.w, row.h);
+        rows_.push_back(row);
+    }
+}
+
+void ShellWindow::SetClientSize(int w, int h)
+{
+    setFixedSize(w, h);
+}
+
+void ShellWindow::ApplyTexts()
+{
+    if (!fmMain)
+        return;
+    if (captionKey_)
+        setWindowTitle(Text(QString::fromLatin1(captionKey_)));
+    for (const DialogRow& row : rows_) {
+        if (!row.key)
+            continue;
+        if (QWidget* w = Control(QString::fromLatin1(row.name)))
+            SetCaption(w, Text(QString::fromLatin1(row.key)));
+    }
+}
+
+void ShellWindow::Send(const LCmd& cmd, std::uint8_t append)
+{
+    if (MainServices* main = GetMainServices())
+        main->SendCommand(cmd, append, 1);
+}
+
+std::uint8_t ShellWindow::UnitAddress()
+{
+    MainServices* main = GetMainServices();
+    return main ? static_cast<std::uint8_t>(main->GetUnitAddress()) : 0;
+}
+
+void ShellWindow::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        ApplyTexts();
+        FormShow();
+    }
+    QDialog::showEvent(event);
 }

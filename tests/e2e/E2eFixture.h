@@ -23,7 +23,9 @@
 #include "tools/unit-sim/UnitSimPty.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -143,21 +145,19 @@ protected:
         return w->result();
     }
 
-    // Sends the password as the unlock dialog does and waits for the verdict.
+    // Types the password into the unlock dialog and presses OK; the dialog
+    // submits it and, once accepted, starts the parameter read and closes.
+    // After a refusal ("Password Error!!") the user gives up with Cancel.
     int AnswerLock()
     {
         ++lockPrompts;
-        std::array<std::uint8_t, 4> pw{};
-        for (std::size_t i = 0; i < 4 && i < password.size(); ++i)
-            pw[i] = static_cast<std::uint8_t>(password[i]);
-        main->SendCommand(CM_MCS_PASS_SUBMIT(1, 0, pw), 1, 1);
-        if (!WaitFor([] { return !fmLockPassWord->isVisible(); }, 10000))
-            return QDialog::Rejected;
-        if (fmLockPassWord->result() == QDialog::Accepted) {
-            main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
-        } else if (fmLockPassWord->onDisconnect) {
-            fmLockPassWord->onDisconnect(); // the user gives up
-        }
+        const qsizetype before = messages.size();
+        QTest::keyClicks(fmLockPassWord->ControlAs<QLineEdit>("edName"), QString::fromStdString(password));
+        if (auto* ok = fmLockPassWord->ControlAs<QPushButton>("btnOK"); ok && ok->isEnabled())
+            ok->click();
+        WaitFor([&] { return !fmLockPassWord->isVisible() || messages.size() > before; }, 10000);
+        if (fmLockPassWord->isVisible())
+            fmLockPassWord->ControlAs<QPushButton>("bnCancel")->click();
         return fmLockPassWord->result();
     }
 

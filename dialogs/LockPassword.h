@@ -1,0 +1,32 @@
+// What the two panel-lock dialogs share: the rule for a password the unit
+// takes, its entry box and its bytes on the link.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QLineEdit;
+
+inline constexpr int kLockPasswordLength = 4;
+
+// Exactly four characters, each a digit or an upper-case letter A to Z.
+bool IsLockPassword(const QString& text);
+
+// Masked, at most four characters, letters forced to upper case, anything
+// but letters and digits refused, no input method.
+void SetUpPasswordEdit(QLineEdit* edit);
+
+// The four bytes that travel to the unit (8-bit code page, zero padded).
+std::array<std::uint8_t, kLockPasswordLength> LockPasswordBytes(const QString& text);
+
+// The password the set-up dialog offers first. It is a setting, not a
+// constant in the program: a password built into every copy is known to
+// everyone who has one, and a site that wants another starting value can set
+// it without a new build. Unset, or not a valid password, it is the unit's
+// factory value "8069".
+QString DefaultLockPassword();
+inline constexpr const char* kLockPasswordSettingKey = "lock/defaultPassword";
+inline constexpr const char* kSettingsOrganisation = "Quavertone";
+inline constexpr const char* kSettingsApplication = "DSP Quavertone Editor";
