@@ -1,6 +1,8 @@
 #include "mainwindow/FMain.h"
 
 #include "dialogs/FExit.h"
+#include "dialogs/FRecallPreset.h"
+#include "dialogs/FStorePreset.h"
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/MyPEQGain.h"
 #include "graphs/Plot.h"
@@ -68,6 +70,7 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     names_.Add(hid);
     bindHandlers();
     buildLink();
+    bindTransfers();
     FormCreate();
 }
 
@@ -83,14 +86,16 @@ TfmMain::~TfmMain()
         fmMain = nullptr;
 }
 
-void TfmMain::SetRecallPresetName(int, const QString&)
+void TfmMain::SetRecallPresetName(int row, const QString& name)
 {
-    // Hook: the recall dialog's list arrives with that dialog.
+    if (fmRecallPreset)
+        fmRecallPreset->SetPresetName(row, name);
 }
 
-void TfmMain::SetStorePresetName(int, const QString&)
+void TfmMain::SetStorePresetName(int row, const QString& name)
 {
-    // Hook: the store dialog's list arrives with that dialog.
+    if (fmStorePreset)
+        fmStorePreset->SetPresetName(row, name);
 }
 
 QTimer* TfmMain::Timer(const QString& name) const { return names_.Get<QTimer>(name); }

@@ -4,6 +4,7 @@
 
 #include "link/Lcmd.h"
 #include "link/MainServices.h"
+#include "link/UnitFiles.h"
 #include "mainwindow/LanguageTexts.h"
 #include "platform/Finder.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -130,6 +132,17 @@ public:
     void OnDownloadChunkAck(std::uint8_t address, const BSTM& payload);
     // Reply 40 (0x28): one chunk of a slot read.
     void OnUnitChunkReply(std::uint8_t address, const BSTM& payload);
+    // The preset buttons and the File menu's transfer entries.
+    void bStoreClick();
+    void bRecallClick();
+    void OpenClick();
+    void SaveClick();
+    void UploadClick();
+    void DownloadClick();
+    // A transfer counts as running only on the link it started on.
+    bool IsUploading() const { return uploadStep != UploadStep::Idle && transferOnCurrentLink(); }
+    bool IsDownloading() const { return downloading && transferOnCurrentLink(); }
+    bool IsSendingPresetFile() const { return fileSendActive && transferOnCurrentLink(); }
 
     // Control lookup by name, without case, checked for the expected class.
     QObject* FindComponent(const QString& name) const { return names_.Find(name); }
@@ -260,6 +273,33 @@ private:
     int uploadSlot = 0;
     BSTM unitFileHeader;
     int unitFileRecord = 0;
+    // Transfer work (FMainTransfer.cpp).
+    void bindTransfers();
+    void wirePresetDialogs();
+    void showInformation(const QString& key);
+    void tmUploadTimer();
+    void checkPresetFileSent();
+    void endPresetFileSend();
+    void finishDownload();
+    bool transferOnCurrentLink() const;
+    bool linkIdle();
+    void startWhenLinkIdle(std::function<void()> first);
+    void runIdleStart();
+    std::function<void()> idleStart;
+    QTimer* idleStartWatch = nullptr;
+    // The link a transfer runs on: replies of any other link are not its own.
+    std::uint64_t transferLink = 0;
+    enum class UploadStep { Idle, Info, Slots };
+    UploadStep uploadStep = UploadStep::Idle;
+    // The chunk whose reply a slot read or write waits for next.
+    int uploadChunk = 0;
+    int uploadPosition = 0;
+    bool downloading = false;
+    int downloadChunk = 0;
+    UnitFileContent unitFile;
+    // A preset file going to the unit: done when the link has sent it all.
+    bool fileSendActive = false;
+    QTimer* fileSendWatch = nullptr;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;

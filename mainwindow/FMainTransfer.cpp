@@ -1,57 +1,523 @@
 // Preset store and recall, preset files and unit-memory transfers of the
-// main window. The link's acknowledge and reply dispatch (FMainLink.cpp)
-// calls these; until the preset and unit-memory work fills them in, each
-// one does nothing, so a reply that reaches one changes no state.
+// main window. Each operation sends its first request here; the link's
+// acknowledge and reply dispatch (FMainLink.cpp) calls back into the steps
+// below, which send the next request from the reply being answered.
 #include "mainwindow/FMain.h"
 
-void TfmMain::StorePreset(int, const QString&)
+#include "dialogs/FInformation.h"
+#include "dialogs/FProcess.h"
+#include "dialogs/FRecallPreset.h"
+#include "dialogs/FStoreName.h"
+#include "dialogs/FStorePreset.h"
+#include "graphs/LMyFFTDraw.h"
+#include "link/Conversions.h"
+#include "link/LComm.h"
+#include "link/LcmdClasses.h"
+#include "link/Lunitcontrol.h"
+#include "link/Lusb.h"
+#include "mainwindow/PresetFiles.h"
+#include "platform/FileDialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+constexpr int kChunks = UNIT_FILE_CHUNKS;
+constexpr int kRecords = static_cast<int>(UNIT_FILE_RECORDS);
+constexpr int kUserPresets = PRESET_SLOTS;
+// How often the link is looked at while a preset file goes out, and how long
+// the user waits at most before the window gives up.
+constexpr int kFileSendPollMs = 20;
+constexpr int kFileSendTimeoutMs = 60000;
+
+void StartTimer(QTimer* t)
 {
-    // Filled by the preset work: records the slot, sets OP_STORE_PRESET and
-    // sends the name.
+    if (t && !t->isActive())
+        t->start();
+}
+}  // namespace
+
+void TfmMain::bindTransfers()
+{
+    if (auto* b = Find<QAbstractButton>(QStringLiteral("bStore")))
+        connect(b, &QAbstractButton::clicked, this, &TfmMain::bStoreClick);
+    if (auto* b = Find<QAbstractButton>(QStringLiteral("bRecall")))
+        connect(b, &QAbstractButton::clicked, this, &TfmMain::bRecallClick);
+    const struct {
+        const char* name;
+        void (TfmMain::*handler)();
+    } entries[] = {{"Open", &TfmMain::OpenClick},
+                   {"Save", &TfmMain::SaveClick},
+                   {"Upload", &TfmMain::UploadClick},
+                   {"Download", &TfmMain::DownloadClick}};
+    for (const auto& e : entries)
+        if (auto* a = Find<QAction>(QString::fromLatin1(e.name)))
+            connect(a, &QAction::triggered, this, e.handler);
+    if (QTimer* t = Timer(QStringLiteral("tmUpload")))
+        connect(t, &QTimer::timeout, this, &TfmMain::tmUploadTimer);
+    idleStartWatch = new QTimer(this);
+    idleStartWatch->setObjectName(QStringLiteral("transferStartWatch"));
+    idleStartWatch->setInterval(kFileSendPollMs);
+    connect(idleStartWatch, &QTimer::timeout, this, &TfmMain::runIdleStart);
+    fileSendWatch = new QTimer(this);
+    fileSendWatch->setObjectName(QStringLiteral("presetFileSentWatch"));
+    fileSendWatch->setInterval(kFileSendPollMs);
+    connect(fileSendWatch, &QTimer::timeout, this, &TfmMain::checkPresetFileSent);
 }
 
-void TfmMain::RecallPreset(int)
+void TfmMain::showInformation(const QString& key)
 {
-    // Filled by the preset work: sets OP_RECALL_PRESET and sends the recall.
+    if (!fmInformation)
+        return;
+    fmInformation->SetMessage(GetLanguageText(key));
+    fmInformation->ShowModal();
 }
+
+bool TfmMain::transferOnCurrentLink() const
+{
+    return transferLink != 0 && isCurrentLink(transferLink);
+}
+
+bool TfmMain::linkIdle()
+{
+    QTimer* pending = Timer(QStringLiteral("tmLinkOutData"));
+    if (pending && pending->isActive())
+        return false;
+    if (commLink)
+        return commLink->QueuedFrames() == 0 && !commLink->AwaitingReply();
+    if (usbLink)
+        return usbLink->QueuedFrames() == 0 && !usbLink->AwaitingReply();
+    return false;
+}
+
+void TfmMain::startWhenLinkIdle(std::function<void()> first)
+{
+    // An acknowledge names no request: the operation's first request goes
+    // out only once every earlier request has had its answer, so that the
+    // next acknowledge is its own.
+    transferLink = currentGeneration();
+    idleStart = std::move(first);
+    idleStartWatch->start();
+    runIdleStart();
+}
+
+void TfmMain::runIdleStart()
+{
+    if (!idleStart) {
+        idleStartWatch->stop();
+        return;
+    }
+    if (!linked || !transferOnCurrentLink()) {
+        idleStartWatch->stop();
+        idleStart = {};
+        return;
+    }
+    if (!linkIdle())
+        return;
+    idleStartWatch->stop();
+    const auto first = std::move(idleStart);
+    idleStart = {};
+    first();
+}
+
+// --- Preset buttons and the lists --------------------------------------------------
+
+void TfmMain::wirePresetDialogs()
+{
+    auto text = [this](const QString& key) { return GetLanguageText(key); };
+    if (fmRecallPreset) {
+        fmRecallPreset->languageText = text;
+        fmRecallPreset->nameDialog = fmStoreName;
+    }
+    if (fmStorePreset) {
+        fmStorePreset->languageText = text;
+        fmStorePreset->nameDialog = fmStoreName;
+    }
+    if (fmStoreName) {
+        fmStoreName->languageText = text;
+        fmStoreName->recallList = fmRecallPreset;
+        fmStoreName->storeList = fmStorePreset;
+        fmStoreName->isLinked = [this] { return IsLinked(); };
+        fmStoreName->setLinkWatchdogLimit = [this](int ticks) { SetLinkWatchdogLimit(ticks); };
+        fmStoreName->storePreset = [this](int index, const TfmStoreName::NameBytes& name) {
+            StorePreset(index, AnsiToUnicode(name.data(), name.size()));
+        };
+        fmStoreName->recallPreset = [this](int number) { RecallPreset(number); };
+    }
+}
+
+void TfmMain::bStoreClick()
+{
+    if (!fmStorePreset)
+        return;
+    wirePresetDialogs();
+    fmStorePreset->lPresetSelect->setText(QStringLiteral("Store Preset"));
+    fmStorePreset->ShowModal();
+}
+
+void TfmMain::bRecallClick()
+{
+    if (!fmRecallPreset)
+        return;
+    wirePresetDialogs();
+    fmRecallPreset->lPresetSelect->setText(QStringLiteral("Recall Preset"));
+    fmRecallPreset->ShowModal();
+}
+
+// --- Store and recall ----------------------------------------------------------------
+
+void TfmMain::StorePreset(int slotIndex, const QString& name)
+{
+    if (slotIndex < 0 || slotIndex >= kUserPresets)
+        return;
+    if (!linked || !HasLink()) {
+        showInformation(QStringLiteral("SID_INFO_CON_FIRST"));
+        return;
+    }
+    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
+        t->stop();
+    ResetMeters();
+    // Preset number on the wire: 1..16 for U01..U16.
+    currentPreset = slotIndex + 1;
+    unitControl->SetPresetUsed(slotIndex);
+    const auto bytes = PresetNameBytes(name);
+    unitControl->SetNameFromVector(BSTM(bytes.begin(), bytes.end()));
+    if (auto* l = Find<QLabel>(QStringLiteral("lbPstNum")))
+        l->setText(QString::asprintf("U%02d", slotIndex + 1));
+    if (auto* l = Find<QLabel>(QStringLiteral("lbPstName")))
+        l->setText(AnsiToUnicode(bytes.data(), bytes.size()));
+    SetLinkTimeout(10000);
+    startWhenLinkIdle([this] {
+        SendCommand(CM_MCS_PRESETNAME(static_cast<std::uint8_t>(unitAddress), unitControl->GetPresetNameBlock()), 1, 1);
+        BeginPendingOperation(OP_STORE_PRESET);
+    });
+    if (!fmProcess)
+        return;
+    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_STORE_PRESET")));
+    fmProcess->SetPosition(0);
+    fmProcess->SetMax(2);
+    fmProcess->ShowModal();
+}
+
+void TfmMain::RecallPreset(int slotIndex)
+{
+    // Preset number on the wire: 0 for F01, 1..16 for U01..U16.
+    if (slotIndex < 0 || slotIndex > kUserPresets)
+        return;
+    if (!linked || !HasLink()) {
+        showInformation(QStringLiteral("SID_INFO_CON_FIRST"));
+        return;
+    }
+    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
+        t->stop();
+    ResetMeters();
+    SetLinkTimeout(10000);
+    currentPreset = slotIndex;
+    startWhenLinkIdle([this, slotIndex] {
+        sendCmd(CmdCode::RECALL, static_cast<std::uint8_t>(slotIndex), 1);
+        BeginPendingOperation(OP_RECALL_PRESET);
+    });
+    if (!fmProcess)
+        return;
+    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_LOAD_PRESET")));
+    fmProcess->SetPosition(0);
+    fmProcess->SetMax(kChunks);
+    fmProcess->ShowModal();
+}
+
+// --- Preset file -------------------------------------------------------------------------
+
+void TfmMain::OpenClick()
+{
+    OpenPresetFile();
+    for (const char* name : {"fftDrawInA", "fftDrawInB", "fftDrawInC", "fftDrawOut1", "fftDrawOut2", "fftDrawOut3",
+                             "fftDrawOut4", "fftDrawOut5"})
+        if (auto* d = Find<LMyFFTDraw>(QString::fromLatin1(name)))
+            d->update();
+}
+
+void TfmMain::SaveClick() { SavePresetFile(); }
 
 void TfmMain::OpenPresetFile()
 {
-    // Filled by the preset-file work.
+    FileDialog* dialog = Dialog(QStringLiteral("odOpenPreset"));
+    if (!dialog || !dialog->Execute(this))
+        return;
+    // The whole file is checked before anything changes; one byte more than
+    // a preset file tells a long file from an exact one.
+    const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(PRESET_FILE_SIZE) + 1);
+    const std::optional<BSTM> image = bytes ? ReadPresetFile(*bytes) : std::nullopt;
+    if (!image) {
+        showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
+        return;
+    }
+    // Nothing else goes out while the set does: the level polling waits.
+    QTimer* levels = Timer(QStringLiteral("tmInLevelDet"));
+    const bool polling = levels && levels->isActive();
+    if (levels)
+        levels->stop();
+    // Mutes the unit, loads the set and sends every value, then unmutes.
+    unitControl->FromImage(*image);
+    UpdateAllControls();
+    if (!linked || !HasLink()) {
+        if (polling)
+            levels->start();
+        return;
+    }
+    fileSendActive = true;
+    transferLink = currentGeneration();
+    fileSendWatch->start();
+    if (!fmProcess)
+        return;
+    fmProcess->SetPosition(0);
+    fmProcess->SetMax(1);
+    fmProcess->ArmTimeout(kFileSendTimeoutMs, [this] { endPresetFileSend(); });
+    // The window may already be gone: the link sent everything first.
+    if (fileSendActive)
+        fmProcess->ShowModal();
+}
+
+void TfmMain::checkPresetFileSent()
+{
+    if (!fileSendActive || !transferOnCurrentLink()) {
+        endPresetFileSend();
+        return;
+    }
+    if (!linkIdle())
+        return;
+    if (fmProcess) {
+        fmProcess->SetPosition(fmProcess->Max());
+        if (fmProcess->IsShowing() || fmProcess->IsArmed())
+            fmProcess->Close();
+    }
+    endPresetFileSend();
+    if (linked) {
+        StartTimer(Timer(QStringLiteral("tmPolling")));
+        StartTimer(Timer(QStringLiteral("tmInLevelDet")));
+    }
+}
+
+void TfmMain::endPresetFileSend()
+{
+    fileSendActive = false;
+    if (fileSendWatch)
+        fileSendWatch->stop();
 }
 
 void TfmMain::SavePresetFile()
 {
-    // Filled by the preset-file work.
+    const BSTM content = MakePresetFile(unitControl->ToImage());
+    const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSavePreset")), this, QStringLiteral(".prs"));
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    if (!path)
+        return;
+    if (!WriteFileBytes(*path, content))
+        showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
 }
+
+// --- Unit memory: upload (unit to file) -----------------------------------------------
+
+void TfmMain::UploadClick() { UploadUnit(); }
 
 void TfmMain::UploadUnit()
 {
-    // Filled by the unit-memory work.
+    if (!linked || !HasLink()) {
+        showInformation(QStringLiteral("SID_INFO_CON_FIRST"));
+        return;
+    }
+    uploadSlot = 255;
+    int count = 0;
+    for (int s = 0; s < kUserPresets; ++s) {
+        if (unitControl->IsPresetFlagSet(s) == 0)
+            continue;
+        if (count == 0)
+            uploadSlot = s + 1;
+        ++count;
+    }
+    if (count == 0) {
+        showInformation(QStringLiteral("SID_INFO_NO_SAVE_EXIST"));
+        return;
+    }
+    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
+        t->stop();
+    ResetMeters();
+    uploadStep = UploadStep::Info;
+    uploadPosition = 0;
+    transferLink = currentGeneration();
+    SendCommand(CM_MCS_READ_EEPROM(static_cast<std::uint8_t>(unitAddress), 0, UNIT_INFO_SIZE), 1, 1);
+    if (!fmProcess)
+        return;
+    fmProcess->SetPosition(0);
+    fmProcess->SetMax(count);
+    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_UPLOAD_PRESET")));
+    fmProcess->ShowModal();
 }
+
+void TfmMain::OnEepromReadReply(int slot)
+{
+    // Only the unit information an upload asked for starts its slot reads.
+    if (uploadStep != UploadStep::Info || !transferOnCurrentLink() || slot < 1 || slot > kRecords)
+        return;
+    uploadStep = UploadStep::Slots;
+    uploadChunk = 0;
+    BeginPendingOperation(OP_UPLOAD_UNIT);
+    sendCmd(CmdCode::SELECT_SLOT, static_cast<std::uint8_t>(slot), 1);
+}
+
+void TfmMain::OnUnitChunkReply(std::uint8_t address, const BSTM& payload)
+{
+    // A chunk is taken only as the one awaited: a repeated or stray reply
+    // cannot shift data within the slot or into the next one.
+    if (uploadStep != UploadStep::Slots || !transferOnCurrentLink() || payload.empty() || payload[0] != uploadChunk)
+        return;
+    const int k = payload[0];
+    unitControl->ReadBackSlotChunk(uploadSlot, payload);
+    if (k < kChunks - 1) {
+        uploadChunk = k + 1;
+        SendCommand(CM_MCS_CMD(address, CmdCode::SLOT_CHUNK, static_cast<std::uint8_t>(k + 1)), 1, 1);
+        return;
+    }
+    do
+        ++uploadSlot;
+    while (uploadSlot <= kRecords && !unitControl->IsSlotRecordInUse(uploadSlot - 1));
+    if (uploadSlot > kRecords) {
+        uploadStep = UploadStep::Idle;
+        StartTimer(Timer(QStringLiteral("tmPolling")));
+        if (fmProcess && fmProcess->IsShowing())
+            fmProcess->Close();
+        StartTimer(Timer(QStringLiteral("tmUpload")));
+        return;
+    }
+    uploadChunk = 0;
+    BeginPendingOperation(OP_UPLOAD_UNIT);
+    if (fmProcess)
+        fmProcess->SetPosition(++uploadPosition);
+    sendCmd(CmdCode::SELECT_SLOT, static_cast<std::uint8_t>(uploadSlot), 1);
+}
+
+void TfmMain::tmUploadTimer()
+{
+    QTimer* t = Timer(QStringLiteral("tmUpload"));
+    if (!t)
+        return;
+    t->stop();
+    const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSaveUnit")), this, QStringLiteral(".unt"));
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    if (path && !unitControl->SaveUnitFile(*path))
+        showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
+    if (linked)
+        StartTimer(Timer(QStringLiteral("tmInLevelDet")));
+}
+
+// --- Unit memory: download (file to unit) -----------------------------------------------
+
+void TfmMain::DownloadClick() { DownloadUnit(); }
 
 void TfmMain::DownloadUnit()
 {
-    // Filled by the unit-memory work: loads a unit file and sets
-    // OP_DOWNLOAD_HEADER.
+    if (!linked || !HasLink()) {
+        showInformation(QStringLiteral("SID_INFO_CON_FIRST"));
+        return;
+    }
+    FileDialog* dialog = Dialog(QStringLiteral("odOpenUnit"));
+    if (!dialog || !dialog->Execute(this))
+        return;
+    // The whole file is checked (magic, every record complete) before the
+    // unit is wiped by the factory default.
+    const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(UNIT_FILE_SIZE));
+    const std::optional<UnitFileContent> file = bytes ? ReadUnitFile(*bytes) : std::nullopt;
+    if (!file) {
+        showInformation(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
+        return;
+    }
+    // The dialog ran a loop of its own: the link may have gone meanwhile.
+    if (!linked || !HasLink())
+        return;
+    unitFile = *file;
+    unitFileHeader.assign(unitFile.info.begin(), unitFile.info.end());
+    unitFileRecord = 1;
+    downloading = true;
+    downloadChunk = 0;
+    transferLink = currentGeneration();
+    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
+        t->stop();
+    ResetMeters();
+    SetLinkTimeout(10000);
+    SetLinkWatchdogLimit(15);
+    startWhenLinkIdle([this] {
+        sendCmd(CmdCode::FACTORY_DEFAULT, 1);
+        BeginPendingOperation(OP_DOWNLOAD_HEADER);
+    });
+    transferLink = currentGeneration();
+    setEnabled(false);
+    if (!fmProcess)
+        return;
+    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_DOWNLOAD_PRESET")));
+    fmProcess->SetPosition(0);
+    fmProcess->SetMax(kRecords);
+    fmProcess->ShowNonModal();
 }
 
-void TfmMain::DownloadNextSlot(int)
+void TfmMain::DownloadNextSlot(int record)
 {
-    // Filled by the unit-memory work: writes the next stored record.
+    if (!downloading || !transferOnCurrentLink())
+        return;
+    int r = std::max(record, 1);
+    // A record goes only to its own slot; empty and foreign records are
+    // skipped.
+    while (r <= kRecords && !IsUnitRecordToSend(unitFile, std::size_t(r - 1))) {
+        ++r;
+        if (fmProcess)
+            fmProcess->SetPosition(r - 1);
+    }
+    unitFileRecord = r;
+    if (r > kRecords) {
+        finishDownload();
+        return;
+    }
+    downloadChunk = 0;
+    SetLinkWatchdogLimit(15);
+    const UnitFileRecord& rec = unitFile.records[std::size_t(r - 1)];
+    SendCommand(CM_MCS_DOWNLOAD(static_cast<std::uint8_t>(unitAddress), static_cast<std::uint8_t>(r - 1), 0,
+                                UnitRecordChunk(rec, 0)),
+                1, 1);
 }
 
-void TfmMain::OnEepromReadReply(int)
+void TfmMain::OnDownloadChunkAck(std::uint8_t, const BSTM& payload)
 {
-    // Filled by the unit-memory work.
+    // Only the acknowledge of the chunk just sent moves the write on.
+    if (!downloading || !transferOnCurrentLink() || unitFileRecord < 1 || unitFileRecord > kRecords
+        || payload.empty() || payload[0] != downloadChunk)
+        return;
+    const int c = payload[0];
+    const int r = unitFileRecord;
+    if (c < kChunks - 1) {
+        downloadChunk = c + 1;
+        const UnitFileRecord& rec = unitFile.records[std::size_t(r - 1)];
+        SendCommand(CM_MCS_DOWNLOAD(static_cast<std::uint8_t>(unitAddress), static_cast<std::uint8_t>(r - 1),
+                                    static_cast<std::uint8_t>(downloadChunk), UnitRecordChunk(rec, downloadChunk)),
+                    1, 1);
+        return;
+    }
+    if (fmProcess)
+        fmProcess->SetPosition(r);
+    DownloadNextSlot(r + 1);
 }
 
-void TfmMain::OnDownloadChunkAck(std::uint8_t, const BSTM&)
+void TfmMain::finishDownload()
 {
-    // Filled by the unit-memory work.
-}
-
-void TfmMain::OnUnitChunkReply(std::uint8_t, const BSTM&)
-{
-    // Filled by the unit-memory work.
+    downloading = false;
+    if (fmProcess) {
+        fmProcess->Close();
+        fmProcess->SetStatusText(QString());
+    }
+    setEnabled(true);
+    activateWindow();
+    // The unit restarts with its new memory; the link is dropped shortly after.
+    SendCommand(CM_MCS_MCU_RESET(static_cast<std::uint8_t>(unitAddress)), 1, 1);
+    StartTimer(Timer(QStringLiteral("tmDisconnect")));
 }

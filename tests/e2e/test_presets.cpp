@@ -1,0 +1,197 @@
+// Preset store and recall through the preset lists, and preset files, against
+// the simulated unit.
+#include "E2eFixture.h"
+
+#include "PresetE2e.h"
+
+TEST_F(PresetE2eTest, StoresIntoU01AndU16AndRecallsThemAndF01)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    LUnitControl& model = *main->UnitControl();
+
+    // An edit goes to the unit; the store then keeps the unit's block.
+    model.SetPeq(0, 2, {150, 80, 20, 1}, 0);
+    model.SetRvbTime(160);
+    ASSERT_TRUE(StoreThroughList(0, "VOCAL"));
+    ASSERT_TRUE(sim.SlotUsed(0));
+    const BSTM u01 = sim.SlotBlock(0);
+    EXPECT_EQ(BSTM(u01.begin() + 1, u01.begin() + 8), (BSTM{'V', 'O', 'C', 'A', 'L', ' ', ' '}));
+    EXPECT_EQ(u01[BlockLayout::InputBase(0) + 2 * BAND_RECORD_SIZE], 150);
+    EXPECT_EQ(u01[BlockLayout::RVB_WORDS + 2 * RVB_TIME], 160);
+    EXPECT_EQ(fmRecallPreset->PresetName(1), "VOCAL  ");
+    EXPECT_EQ(fmStorePreset->PresetName(0), "VOCAL  ");
+    EXPECT_EQ(main->Find<QLabel>("lbPstNum")->text(), "U01");
+    EXPECT_TRUE(model.IsPresetFlagSet(0));
+    EXPECT_EQ(fmProcess->Max(), 2);
+    EXPECT_EQ(fmProcess->Position(), 2);
+
+    model.SetPeq(3, 1, {90, 60, 10, 2}, 0);
+    ASSERT_TRUE(StoreThroughList(15, "LAST"));
+    const BSTM u16 = sim.SlotBlock(15);
+    EXPECT_EQ(u16[BlockLayout::OutABase(3) + BAND_RECORD_SIZE], 90);
+    EXPECT_EQ(fmRecallPreset->PresetName(16), "LAST   ");
+    EXPECT_EQ(Payloads(CmdCode::STORE), (std::vector<BSTM>{{1}, {16}}));
+
+    // Each recall brings the unit's preset into the model.
+    model.SetPeq(0, 2, {10, 10, 10, 0}, 0);
+    for (const auto& [row, block] : {std::pair{1, u01}, std::pair{16, u16}, std::pair{0, UnitSim::DefaultBlock()}}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(RecallThroughList(row));
+        ExpectModelHoldsBlock(block);
+        EXPECT_EQ(sim.CurrentPreset(), row);
+    }
+    EXPECT_EQ(Payloads(CmdCode::RECALL), (std::vector<BSTM>{{1}, {16}, {0}}));
+    EXPECT_TRUE(main->Timer("tmInLevelDet")->isActive());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PresetE2eTest, WithoutAUnitTransfersSayConnectFirstAndChangeNothing)
+{
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    const ParamBlock before = main->UnitControl()->Block();
+    const QString first = main->GetLanguageText("SID_INFO_CON_FIRST");
+    const QStringList fmt = {first, first, first, first};
+    main->StorePreset(3, "NAME");
+    main->RecallPreset(0);
+    main->Find<QAction>("Upload")->trigger();
+    main->Find<QAction>("Download")->trigger();
+    EXPECT_EQ(messages, fmt);
+    EXPECT_EQ(main->UnitControl()->Block(), before);
+    EXPECT_FALSE(main->UnitControl()->IsPresetFlagSet(3));
+    EXPECT_EQ(fmRecallPreset->PresetName(4), "Default");
+    EXPECT_TRUE(chosen.isEmpty()) << "no file dialog either";
+    ExpectQuiet();
+}
+
+TEST_F(PresetE2eTest, SavedPresetFileOpensIntoAFreshEditorAndReachesTheUnit)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    LUnitControl& model = *main->UnitControl();
+    model.SetNameFromVector({'H', 'A', 'L', 'L', ' ', ' ', ' '});
+    model.SetPeq(1, 4, {170, 120, 33, 1}, 0);
+    model.SetComp(5, {2, 40, 800, 100});
+    model.SetDelay(11, 777);
+    model.SetBal(4, 2, 12);
+    const std::string image = model.ToImage();
+
+    // The name up to its first "." plus the suffix.
+    files["sdSavePreset"] = dir.filePath("live.set.old");
+    main->Find<QAction>("Save")->trigger();
+    const QByteArray saved = ReadAll(dir.filePath("live.prs"));
+    ASSERT_EQ(saved.size(), 1567);
+    EXPECT_EQ(saved.left(1565), QByteArray(image.data(), 1565));
+    EXPECT_EQ(saved.right(2), "\r\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("live.set.old")));
+
+    // A second editor on a second, factory-fresh unit opens it.
+    UnitSim other;
+    UnitSimPty otherPty(other);
+    ASSERT_TRUE(otherPty.Start());
+    FreshEditor({otherPty.SlavePath()});
+    ASSERT_TRUE(WaitReadDone());
+    shown.clear();
+    files["odOpenPreset"] = dir.filePath("live.prs");
+    main->Find<QAction>("Open")->trigger();
+    EXPECT_TRUE(shown.contains("fmProcess"));
+    EXPECT_FALSE(main->IsSendingPresetFile());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(main->UnitControl()->Block().data()) + 1, 1565), image);
+    const BSTM unit = other.Block();
+    EXPECT_EQ(std::string(unit.begin() + 1, unit.end()), image) << "the unit holds the file's set";
+    EXPECT_TRUE(main->Timer("tmInLevelDet")->isActive());
+    ExpectQuiet();
+    main->Disconnect();
+    otherPty.Stop();
+}
+
+TEST_F(PresetE2eTest, WrongSizedPresetFilesChangeNothingAndDamagedOnesStillLoadSafely)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    const QString error = main->GetLanguageText("SID_INFO_ERROR_FILE");
+    for (int size : {0, 1566, 1568, 100000}) {
+        SCOPED_TRACE(size);
+        messages.clear();
+        const ParamBlock before = main->UnitControl()->Block();
+        const std::size_t bands = sim.ReceivedCount(CmdCode::PEQ);
+        files["odOpenPreset"] = WriteFile(QString("size%1.prs").arg(size), QByteArray(size, '\x20'));
+        main->Find<QAction>("Open")->trigger();
+        EXPECT_EQ(messages, QStringList{error});
+        EXPECT_EQ(main->UnitControl()->Block(), before);
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::PEQ), bands);
+        ExpectQuiet();
+    }
+    messages.clear();
+    files["odOpenPreset"] = dir.filePath("missing.prs");
+    main->Find<QAction>("Open")->trigger();
+    EXPECT_EQ(messages, QStringList{error});
+
+    // Content is not checked: every value out of range still loads, draws
+    // and goes to the unit without reaching past a table.
+    messages.clear();
+    files["odOpenPreset"] = WriteFile("ff.prs", QByteArray(1567, '\xFF'));
+    main->Find<QAction>("Open")->trigger();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(main->UnitControl()->Block()[1], 0xFF);
+    EXPECT_EQ(sim.Block()[1], 0xFF);
+    main->show();
+    for (const char* page : {"rzbMenuInA", "rzbMenuOut1", "rzbMenuOut5", "rzbMenuGain"})
+        QTest::mouseClick(main->Find<BitmapButton>(page), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_TRUE(main->IsLinked());
+    ExpectQuiet();
+}
+
+TEST_F(PresetE2eTest, AFailedSaveSaysSoAndLeavesFilesAsTheyWere)
+{
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    const QString error = main->GetLanguageText("SID_INFO_ERROR_FILE");
+    const QString plain = WriteFile("plain", "x");
+    // Tests may run as root: a folder that cannot exist stops the write.
+    for (const QString& target : {plain + "/sub.prs", dir.filePath("missing/sub.prs")}) {
+        messages.clear();
+        files["sdSavePreset"] = target;
+        main->Find<QAction>("Save")->trigger();
+        EXPECT_EQ(messages, QStringList{error}) << target.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"plain"});
+
+    // Choosing "old.backup" derives "old.prs": an existing file there is
+    // only replaced after a second yes.
+    const QString old = WriteFile("old.prs", "keep me");
+    files["sdSavePreset"] = dir.filePath("old.backup");
+    replaceAnswer = false;
+    messages.clear();
+    main->Find<QAction>("Save")->trigger();
+    EXPECT_EQ(ReadAll(old), "keep me");
+    EXPECT_EQ(replaceQuestions, QStringList{old});
+    replaceAnswer = true;
+    main->Find<QAction>("Save")->trigger();
+    EXPECT_EQ(ReadAll(old).size(), 1567);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    const QString before = fmRecallPreset->PresetName(3);
+    sim.SetReplyDelay(300);
+    // The line goes dead once the name has reached the unit.
+    QTimer cut;
+    QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
+        if (sim.ReceivedCount(CmdCode::PRESETNAME) > 0) {
+            cut.stop();
+            pty.HangUp();
+        }
+    });
+    cut.start(1);
+    StoreThroughList(2, "GONE");
+    cut.stop();
+    ASSERT_TRUE(WaitFor([this] { return !main->IsLinked(); }));
+    EXPECT_FALSE(sim.SlotUsed(2));
+    EXPECT_EQ(fmRecallPreset->PresetName(3), before) << "a store that never finished renames nothing";
+    ExpectQuiet();
+}

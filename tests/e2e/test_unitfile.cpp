@@ -1,0 +1,227 @@
+// The unit's whole memory to a ".unt" file and back into another unit.
+#include "E2eFixture.h"
+
+#include "PresetE2e.h"
+
+namespace {
+
+// A slot block of its own for each slot.
+BSTM SlotPattern(int slot)
+{
+    BSTM block = UnitSim::DefaultBlock();
+    for (std::size_t i = 1; i < block.size(); i += 5)
+        block[i] = static_cast<std::uint8_t>(i * 7 + slot * 31);
+    return block;
+}
+
+} // namespace
+
+class UnitFileE2eTest : public PresetE2eTest {
+protected:
+    // Slots U01, U05, U16 and the 17th memory slot hold presets of their own.
+    void FillUnit()
+    {
+        for (int s : {0, 4, 15, 16})
+            sim.StoreSlot(s, SlotPattern(s));
+        BSTM info(19);
+        for (std::size_t i = 0; i < info.size(); ++i)
+            info[i] = static_cast<std::uint8_t>(0x40 + i);
+        sim.SetUnitInfo(info);  // first byte non-zero: slot 17 is in use
+    }
+
+    // Upload through the File menu into `name`; true once the file is there.
+    bool Upload(const QString& name)
+    {
+        files["sdSaveUnit"] = dir.filePath(name);
+        main->Find<QAction>("Upload")->trigger();
+        return WaitFor([this] { return !main->IsUploading() && !main->Timer("tmUpload")->isActive(); });
+    }
+
+    // Download through the File menu; watches the progress window and the
+    // disabled main window while it runs. True once the link was dropped.
+    bool Download(const QString& path, bool& sawProgress, bool& sawDisabled)
+    {
+        files["odOpenUnit"] = path;
+        main->Find<QAction>("Download")->trigger();
+        return WaitFor(
+            [&] {
+                sawProgress |= fmProcess->IsShowing();
+                sawDisabled |= !main->isEnabled();
+                return !main->IsDownloading() && !main->HasLink();
+            },
+            60000);
+    }
+};
+
+TEST_F(UnitFileE2eTest, UploadedMemoryDownloadsIntoAWipedUnit)
+{
+    FillUnit();
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    shown.clear();
+    ASSERT_TRUE(Upload("memory.backup.unt"));
+    EXPECT_TRUE(shown.contains("fmProcess"));
+    const QByteArray file = ReadAll(dir.filePath("memory.unt"));
+    ASSERT_EQ(file.size(), 26793);
+    EXPECT_EQ(file.left(16), "*QUAVERTONEV010*");
+    EXPECT_EQ(BSTM(file.begin() + 16, file.begin() + 35), sim.UnitInfo());
+    for (int r = 0; r < 17; ++r) {
+        const QByteArray rec = file.mid(35 + 1574 * r, 1572);
+        if (r == 0 || r == 4 || r == 15 || r == 16) {
+            EXPECT_EQ(std::uint8_t(rec[0]), r + 1);
+            EXPECT_EQ(BSTM(rec.begin() + 1, rec.begin() + 1567), sim.SlotBlock(r)) << "record " << r;
+        } else {
+            EXPECT_EQ(rec, QByteArray(1572, char(100))) << "empty record " << r;
+        }
+    }
+    // Slots are selected in order, each read in 32 chunks.
+    EXPECT_EQ(Payloads(CmdCode::SELECT_SLOT), (std::vector<BSTM>{{1}, {5}, {16}, {17}}));
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::SLOT_CHUNK), 4u * 32u);
+    EXPECT_TRUE(main->Timer("tmInLevelDet")->isActive());
+    ExpectQuiet();
+
+    // A second unit, wiped, gets the file.
+    UnitSim wiped;
+    wiped.StoreSlot(7, SlotPattern(9));  // the factory default clears this
+    UnitSimPty wipedPty(wiped);
+    ASSERT_TRUE(wipedPty.Start());
+    main->Disconnect();
+    ports = {wipedPty.SlavePath()};
+    main->rzbMenuLinkClick();
+    ASSERT_TRUE(WaitReadDone());
+    // A repeated acknowledge of a record's last chunk keeps arriving while
+    // the download runs: it must not move any record to another slot.
+    QTimer repeat;
+    QObject::connect(&repeat, &QTimer::timeout, [this] { main->OnDownloadChunkAck(1, {31}); });
+    repeat.start(2);
+    bool sawProgress = false, sawDisabled = false;
+    ASSERT_TRUE(Download(dir.filePath("memory.unt"), sawProgress, sawDisabled));
+    repeat.stop();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(fmProcess->IsShowing());
+    EXPECT_EQ(wiped.UnitInfo(), sim.UnitInfo());
+    for (int s = 0; s < 17; ++s) {
+        if (s < 16)
+            EXPECT_EQ(wiped.SlotUsed(s), sim.SlotUsed(s)) << "slot " << s;
+        EXPECT_EQ(wiped.SlotBlock(s), sim.SlotBlock(s)) << "slot " << s;
+    }
+    EXPECT_EQ(wiped.ReceivedCount(CmdCode::FACTORY_DEFAULT), 1u);
+    EXPECT_EQ(wiped.ReceivedCount(CmdCode::DOWNLOAD), 4u * 32u);
+    EXPECT_EQ(wiped.ReceivedCount(CmdCode::MCU_RESET), 1u);
+    // Every chunk went to the slot of its own record.
+    for (const BSTM& p : Payloads(CmdCode::DOWNLOAD, &wiped)) {
+        ASSERT_GE(p.size(), 2u);
+        EXPECT_TRUE(p[1] == 0 || p[1] == 4 || p[1] == 15 || p[1] == 16) << int(p[1]);
+        EXPECT_EQ(p.size(), p[0] == 31 ? 18u : 52u);
+    }
+    ExpectQuiet();
+    wipedPty.Stop();
+}
+
+TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
+{
+    FillUnit();
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_TRUE(Upload("good.unt"));
+    const QByteArray good = ReadAll(dir.filePath("good.unt"));
+    ASSERT_EQ(good.size(), 26793);
+    QByteArray lower = good;
+    lower.replace(0, 16, "*quavertonev010*");
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"empty.unt", {}},
+        {"header.unt", good.left(35)},
+        {"short.unt", good.left(26790)},  // the last record is cut
+        {"lower.unt", lower},
+        {"garbage.unt", QByteArray(26793, '\x5A')},
+    };
+    const QString error = main->GetLanguageText("SID_INFO_ERROR_DOWNLAOD");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        files["odOpenUnit"] = WriteFile(c.name, c.content);
+        main->Find<QAction>("Download")->trigger();
+        EXPECT_EQ(messages, QStringList{error});
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_TRUE(main->IsLinked());
+        ExpectQuiet();
+    }
+    files["odOpenUnit"] = dir.filePath("none.unt");
+    messages.clear();
+    main->Find<QAction>("Download")->trigger();
+    EXPECT_EQ(messages, QStringList{error});
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::FACTORY_DEFAULT), 0u);
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::DOWNLOAD), 0u);
+    EXPECT_TRUE(sim.SlotUsed(4));
+}
+
+TEST_F(UnitFileE2eTest, UploadWithNothingStoredSaysSo)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    main->Find<QAction>("Upload")->trigger();
+    EXPECT_EQ(messages, QStringList{main->GetLanguageText("SID_INFO_NO_SAVE_EXIST")});
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::READ_EEPROM), 0u);
+    EXPECT_TRUE(chosen.isEmpty());
+    ExpectQuiet();
+}
+
+TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
+{
+    FillUnit();
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_TRUE(Upload("whole.unt"));
+
+    // Mid-upload: the line goes dead after the second slot's first chunks.
+    sim.ClearReceived();
+    QTimer cut;
+    QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
+        if (sim.ReceivedCount(CmdCode::SLOT_CHUNK) > 40) {
+            cut.stop();
+            pty.HangUp();
+        }
+    });
+    cut.start(1);
+    files["sdSaveUnit"] = dir.filePath("cut.unt");
+    chosen.clear();
+    main->Find<QAction>("Upload")->trigger();
+    ASSERT_TRUE(WaitFor([this] { return !main->IsLinked() && !main->IsUploading(); }));
+    cut.stop();
+    QTest::qWait(400);  // longer than the file-writing timer's delay
+    EXPECT_FALSE(chosen.contains("sdSaveUnit")) << "no file is asked for";
+    EXPECT_FALSE(QFile::exists(dir.filePath("cut.unt")));
+    EXPECT_FALSE(main->Timer("tmUpload")->isActive());
+    ExpectQuiet();
+
+    // Mid-download into another unit: the line goes dead mid-record.
+    UnitSim target;
+    UnitSimPty targetPty(target);
+    ASSERT_TRUE(targetPty.Start());
+    // The scan that followed the lost line ends without a unit first.
+    ASSERT_TRUE(WaitFor([this] { return !fmNetwork->isVisible() && !main->HasLink(); }));
+    ports = {targetPty.SlavePath()};
+    main->rzbMenuLinkClick();
+    ASSERT_TRUE(WaitReadDone());
+    QObject::connect(&cut, &QTimer::timeout, [&] {
+        if (target.ReceivedCount(CmdCode::DOWNLOAD) > 40) {
+            cut.stop();
+            targetPty.HangUp();
+        }
+    });
+    cut.start(1);
+    files["odOpenUnit"] = dir.filePath("whole.unt");
+    main->Find<QAction>("Download")->trigger();
+    ASSERT_TRUE(WaitFor([this] { return !main->IsLinked() && !main->IsDownloading(); }, 30000));
+    cut.stop();
+    EXPECT_TRUE(main->isEnabled()) << "the main window is usable again";
+    EXPECT_FALSE(fmProcess->IsShowing());
+    ExpectQuiet();
+    main->Disconnect();
+    targetPty.Stop();
+}
