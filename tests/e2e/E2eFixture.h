@@ -120,8 +120,8 @@ protected:
     int RunModal(ShellWindow* w)
     {
         shown << w->objectName();
-        if (w == fmInformation) {
-            messages << fmInformation->Message();
+        if (auto* info = qobject_cast<TfmInformation*>(w)) {
+            messages << info->Message();
             return QDialog::Accepted;
         }
         if (w == fmLockPassWord)

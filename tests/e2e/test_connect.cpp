@@ -80,6 +80,7 @@ TEST_F(E2eTest, LockedUnitAsksForThePassword)
         } else {
             ASSERT_TRUE(WaitFor([this] { return !main->HasLink(); }));
             EXPECT_TRUE(sim.Locked());
+            EXPECT_TRUE(messages.contains("Password Error!!"));
             EXPECT_EQ(sim.ReceivedCount(0x27), 32u); // only the first case's read
             ExpectOffline();
         }
