@@ -75,6 +75,8 @@ public:
     void ConnectUsb();
     // Leaves the connected state and closes every link object.
     void Disconnect();
+    // A probe that took too long: its link is closed. False when no probe runs.
+    bool AbandonProbe();
     void SetPortName(const QString& name) { portName = name; }
     QString PortName() const { return portName; }
     bool HasHidDevice() const;

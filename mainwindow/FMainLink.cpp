@@ -50,10 +50,7 @@ public:
     void ConnectUsb() override { main->ConnectUsb(); }
     bool AbandonProbe() override
     {
-        if (!main->IsScanning())
-            return false;
-        main->Disconnect();
-        return true;
+        return main->AbandonProbe();
     }
     void EnableLinkControls() override
     {
@@ -660,7 +657,7 @@ void TfmMain::WMLinkEvent(int, int, std::uint64_t generation)
         return;
     if (scanning) {
         // Whatever went wrong while probing: no unit here.
-        Disconnect();
+        closeLinks();
         if (TfmNetwork* w = ScanWindow(networkHost.get()))
             w->SetLinkResult(0);
         return;
@@ -690,10 +687,21 @@ void TfmMain::tmComScanTimer()
         return;
     if (!HasLink())
         return;
-    const bool wasIdentified = identified;
-    Disconnect();
-    if (w && !wasIdentified)
+    if (linked || identified) {
+        Disconnect();
+        return;
+    }
+    closeLinks();
+    if (w)
         w->SetLinkResult(0);
+}
+
+bool TfmMain::AbandonProbe()
+{
+    if (!scanning)
+        return false;
+    closeLinks();
+    return true;
 }
 
 void TfmMain::tmDisconnectTimer()
