@@ -811,7 +811,9 @@ void TfmMain::hidDataError(int error)
         readErrorBox = new QMessageBox(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
         readErrorBox->setObjectName(QStringLiteral("hidReadError"));
     }
-    readErrorBox->setText(QStringLiteral("READ ERROR: ") + QString::fromLocal8Bit(std::strerror(std::abs(error))));
+    // Our HID layer reports a failed read as -1 without a system error code.
+    const QString reason = error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("the device could not be read");
+    readErrorBox->setText(QStringLiteral("READ ERROR: ") + reason);
     if (!readErrorBox->isVisible())
         readErrorBox->open();
 }

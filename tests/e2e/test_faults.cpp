@@ -130,3 +130,21 @@ TEST_F(E2eTest, LateAcknowledgeAfterReconnectContinuesNothing)
     EXPECT_TRUE(main->IsIdentified());
     ExpectQuiet();
 }
+
+TEST_F(E2eTest, ScanGoesOnPastPortsWithoutAUnit)
+{
+    // A port that cannot be opened, then a line where nothing answers, then the unit.
+    UnitSim quiet;
+    quiet.SetSilent(true);
+    UnitSimPty quietPty(quiet);
+    ASSERT_TRUE(quietPty.Start());
+    ASSERT_TRUE(pty.Start());
+    ports = {"/nonexistent/ttyQE0", quietPty.SlavePath(), pty.SlavePath()};
+    ASSERT_TRUE(WaitReadDone());
+    EXPECT_EQ(main->PortName().toStdString(), pty.SlavePath());
+    EXPECT_EQ(quiet.ReceivedCount(0x10), 1u);
+    EXPECT_EQ(scansWithoutUnit, 0);
+    ExpectQuiet();
+    main->Disconnect();
+    quietPty.Stop();
+}
