@@ -195,3 +195,27 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     EXPECT_EQ(fmRecallPreset->PresetName(3), before) << "a store that never finished renames nothing";
     ExpectQuiet();
 }
+
+TEST_F(PresetE2eTest, WithoutAUnitAPresetFileLoadsIntoTheEditorOnly)
+{
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    LUnitControl edited;
+    edited.SetPeq(2, 3, {100, 99, 44, 2}, 0);
+    edited.SetRvb(77);
+    const std::string image = edited.ToImage();
+    QByteArray content(image.data(), int(image.size()));
+    content += "\r\n";
+    const ParamBlock before = main->UnitControl()->Block();
+
+    // Cancel in the open dialog changes nothing.
+    main->Find<QAction>("Open")->trigger();
+    EXPECT_EQ(main->UnitControl()->Block(), before);
+
+    shown.clear();
+    files["odOpenPreset"] = WriteFile("offline.prs", content);
+    main->Find<QAction>("Open")->trigger();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(main->UnitControl()->Block().data()) + 1, 1565), image);
+    EXPECT_FALSE(shown.contains("fmProcess")) << "nothing to wait for without a unit";
+    EXPECT_TRUE(messages.isEmpty());
+    ExpectQuiet();
+}
