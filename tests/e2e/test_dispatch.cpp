@@ -228,6 +228,7 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
     EXPECT_EQ(main->UnitControl()->IsPresetFlagSet(0), 0);
 
     // In a read, a chunk out of turn or too short is passed over as well.
+    sim.SetReplyDelay(10);
     int chunkRequests = 0;
     When([this] { return sim.ReceivedCount(0x27) == 3; },
          [&] {
