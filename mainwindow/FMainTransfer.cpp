@@ -275,7 +275,15 @@ void TfmMain::OpenPresetFile()
         return;
     fmProcess->SetPosition(0);
     fmProcess->SetMax(1);
-    fmProcess->ArmTimeout(kFileSendTimeoutMs, [this] { endPresetFileSend(); });
+    fmProcess->ArmTimeout(kFileSendTimeoutMs, [this] {
+        // The unit is slow, not necessarily gone: the link's own supervision
+        // decides that; the meters come back meanwhile.
+        endPresetFileSend();
+        if (linked) {
+            StartTimer(Timer(QStringLiteral("tmPolling")));
+            StartTimer(Timer(QStringLiteral("tmInLevelDet")));
+        }
+    });
     // The window may already be gone: the link sent everything first.
     if (fileSendActive)
         fmProcess->ShowModal();

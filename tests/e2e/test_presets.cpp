@@ -13,7 +13,9 @@ TEST_F(PresetE2eTest, StoresIntoU01AndU16AndRecallsThemAndF01)
     // An edit goes to the unit; the store then keeps the unit's block.
     model.SetPeq(0, 2, {150, 80, 20, 1}, 0);
     model.SetRvbTime(160);
+    shown.clear();
     ASSERT_TRUE(StoreThroughList(0, "VOCAL"));
+    EXPECT_EQ(shown, (QStringList{"fmStorePreset", "fmProcess"}));
     ASSERT_TRUE(sim.SlotUsed(0));
     const BSTM u01 = sim.SlotBlock(0);
     EXPECT_EQ(BSTM(u01.begin() + 1, u01.begin() + 8), (BSTM{'V', 'O', 'C', 'A', 'L', ' ', ' '}));
@@ -37,7 +39,10 @@ TEST_F(PresetE2eTest, StoresIntoU01AndU16AndRecallsThemAndF01)
     model.SetPeq(0, 2, {10, 10, 10, 0}, 0);
     for (const auto& [row, block] : {std::pair{1, u01}, std::pair{16, u16}, std::pair{0, UnitSim::DefaultBlock()}}) {
         SCOPED_TRACE(row);
+        shown.clear();
         ASSERT_TRUE(RecallThroughList(row));
+        EXPECT_EQ(shown, (QStringList{"fmRecallPreset", "fmProcess"}));
+        EXPECT_EQ(fmProcess->Position(), 32);
         ExpectModelHoldsBlock(block);
         EXPECT_EQ(sim.CurrentPreset(), row);
     }
@@ -193,5 +198,29 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked(); }));
     EXPECT_FALSE(sim.SlotUsed(2));
     EXPECT_EQ(fmRecallPreset->PresetName(3), before) << "a store that never finished renames nothing";
+    ExpectQuiet();
+}
+
+TEST_F(PresetE2eTest, WithoutAUnitAPresetFileLoadsIntoTheEditorOnly)
+{
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    LUnitControl edited;
+    edited.SetPeq(2, 3, {100, 99, 44, 2}, 0);
+    edited.SetRvb(77);
+    const std::string image = edited.ToImage();
+    QByteArray content(image.data(), int(image.size()));
+    content += "\r\n";
+    const ParamBlock before = main->UnitControl()->Block();
+
+    // Cancel in the open dialog changes nothing.
+    main->Find<QAction>("Open")->trigger();
+    EXPECT_EQ(main->UnitControl()->Block(), before);
+
+    shown.clear();
+    files["odOpenPreset"] = WriteFile("offline.prs", content);
+    main->Find<QAction>("Open")->trigger();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(main->UnitControl()->Block().data()) + 1, 1565), image);
+    EXPECT_FALSE(shown.contains("fmProcess")) << "nothing to wait for without a unit";
+    EXPECT_TRUE(messages.isEmpty());
     ExpectQuiet();
 }
