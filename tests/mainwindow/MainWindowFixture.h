@@ -2,6 +2,8 @@
 #pragma once
 
 #include "dialogs/FExit.h"
+#include "dialogs/FNetwork.h"
+#include "dialogs/ShellWindow.h"
 #include "mainwindow/Entry.h"
 #include "mainwindow/FMain.h"
 
@@ -14,15 +16,22 @@ protected:
     void SetUp() override
     {
         SetUpApplicationLook();
+        // A modal show never waits here: the search for a unit starts by itself
+        // and its scan window would otherwise wait for a user.
+        ShellWindow::SetModalRunner([](ShellWindow*) { return int(QDialog::Rejected); });
         main = std::make_unique<TfmMain>();
         fmMain = main.get();
         secondary = CreateSecondaryWindows(main.get());
+        // Nor does it open a port that another test's simulated unit may be on.
+        if (fmNetwork)
+            fmNetwork->SetPortLister([] { return std::vector<SerialPortInfo>{}; });
     }
     void TearDown() override
     {
         ReleaseSecondaryWindows();
         fmMain = nullptr;
         main.reset();
+        ShellWindow::SetModalRunner({});
     }
 
     template <class T>
