@@ -1,5 +1,7 @@
 #include "dialogs/FNetwork.h"
 
+#include "dialogs/FProcess.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -158,6 +160,8 @@ void TfmNetwork::LinkBroken()
         t->stop();
     if (!tmLinkBroken->isActive())
         tmLinkBroken->start();
+    if (fmProcess && fmProcess->IsShowing())
+        fmProcess->Close();
 }
 
 void TfmNetwork::tmConnectTimer()

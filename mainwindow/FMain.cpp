@@ -10,6 +10,7 @@
 #include "link/HidController.h"
 #include "link/LComm.h"
 #include "link/Lusb.h"
+#include "dialogs/FLockPassWord.h"
 #include "dialogs/FNetwork.h"
 #include "link/Lunitcontrol.h"
 #include "mainwindow/ApplyLanguage.h"
@@ -80,6 +81,8 @@ TfmMain::~TfmMain()
     hidCtl.reset();
     if (fmNetwork && fmNetwork->Host() == networkHost.get())
         fmNetwork->SetHost(nullptr);
+    if (fmLockPassWord)
+        fmLockPassWord->onDisconnect = nullptr;
     if (GetMainServices() == this)
         SetMainServices(nullptr);
     if (fmMain == this)
