@@ -326,6 +326,9 @@ void TfmMain::DispatchReply(const BSTM& frame, std::uint64_t generation)
         OnScanReply(address, payload);
         break;
     case 0x13:
+        // Only the identity request of a completed probe waits for this.
+        if (!linked || identified)
+            break;
         if (TfmNetwork* w = ScanWindow(networkHost.get()))
             w->SetLinkResult(1);
         OnIdentityReply(address, payload);
