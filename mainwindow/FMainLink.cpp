@@ -4,7 +4,9 @@
 // level meters.
 #include "mainwindow/FMain.h"
 
+#include "dialogs/FHidData.h"
 #include "dialogs/FInformation.h"
+#include "dialogs/FLockSetup.h"
 #include "dialogs/FLockPassWord.h"
 #include "dialogs/FNetwork.h"
 #include "dialogs/FProcess.h"
@@ -127,6 +129,19 @@ void TfmMain::buildLink()
         connect(b, &QAbstractButton::clicked, this, [this] { rzbMenuLinkClick(); });
     if (auto* a = Find<QAction>(QStringLiteral("Connect")))
         connect(a, &QAction::triggered, this, [this] { ConnectClick(); });
+    if (auto* a = Find<QAction>(QStringLiteral("LockSetup")))
+        connect(a, &QAction::triggered, this, [] {
+            if (fmLockSetup)
+                fmLockSetup->ShowModal();
+        });
+    if (auto* a = Find<QAction>(QStringLiteral("HidData")))
+        connect(a, &QAction::triggered, this, [this] {
+            // The traffic window formats lines only while it is shown.
+            if (fmHidData) {
+                fmHidData->Attach(linkSink);
+                fmHidData->show();
+            }
+        });
 
     hidEvents = new HidQtEvents(this);
     connect(hidEvents, &HidQtEvents::hidArrival, this, [this](const QString&) { hidArrival(); });
@@ -436,6 +451,10 @@ void TfmMain::onAcknowledge(std::uint64_t generation)
         DownloadNextSlot(unitFileRecord);
         break;
     default:
+        // The lock set-up drops the link only once the unit has taken the
+        // new password; this acknowledge is that confirmation.
+        if (fmLockSetup && fmLockSetup->AwaitingAcknowledge())
+            fmLockSetup->OnAcknowledge();
         break;
     }
     if (pendingOp != OP_NONE)

@@ -2,6 +2,8 @@
 // keeping the link alive, the meters, and dropping and re-opening the link.
 #include "E2eFixture.h"
 
+#include "dialogs/FLockSetup.h"
+
 TEST_F(E2eTest, FindsReadsPollsAndReconnects)
 {
     const BSTM block = PatternBlock();
@@ -85,4 +87,29 @@ TEST_F(E2eTest, LockedUnitAsksForThePassword)
             ExpectOffline();
         }
     }
+}
+
+TEST_F(E2eTest, LockSetUpFromTheMenuLocksTheUnitAndDropsTheLinkOnItsAcknowledge)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    // Only the unit's acknowledge can end the wait while the dialog's own
+    // fall-back time-out is out of reach.
+    QTimer* fallback = fmLockSetup->Timer("tmClose");
+    ASSERT_NE(fallback, nullptr);
+    fallback->setInterval(600000);
+    When([] { return fmLockSetup->isVisible(); },
+         [] {
+             QTest::keyClicks(fmLockSetup->ControlAs<QLineEdit>("edName"), "AB12");
+             QTest::keyClicks(fmLockSetup->ControlAs<QLineEdit>("edConfirm"), "AB12");
+             fmLockSetup->ControlAs<QPushButton>("btnOK")->click();
+         });
+    auto* entry = main->Find<QAction>("LockSetup");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_TRUE(WaitFor([this] { return !main->HasLink(); }));
+    EXPECT_TRUE(sim.Locked());
+    EXPECT_EQ(sim.ReceivedCount(0x2F), 1u);
+    EXPECT_FALSE(fmLockSetup->AwaitingAcknowledge());
+    EXPECT_FALSE(fmLockSetup->isVisible());
 }
