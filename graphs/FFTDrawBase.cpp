@@ -20,6 +20,9 @@ constexpr TColor kYellow = 0x00FFFF;
 // Log decades walked by the grid and labels at most; bounds can be as far
 // apart as doubles allow, the pictures never need more.
 constexpr int kMaxDecades = 700;
+// Grid lines and level labels between two bounds at most: more would only
+// fill the page solid, and a huge count must not stall the display.
+constexpr int kMaxGridLines = 10000;
 
 // Line drawn as the platform's move-to/line-to does: the end point itself is
 // left out. Axis-aligned lines (all the grid, ticks and axes) are exact.
@@ -747,15 +750,17 @@ double FFTDrawBase::FrequencyAxisIndex(double log10Hz) const {
 std::vector<double> FFTDrawBase::HorzGridPositions() const {
   std::vector<double> ys;
   if (FYAxisFormat == Linear) {
-    const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
-    for (int k = 1; k <= FNumHorzGrid; ++k) ys.push_back(ScreenY(FYMin + k * step));
+    const double step = (FYMax - FYMin) / (FNumHorzGrid + 1.0);
+    for (int k = 1; k <= std::min(FNumHorzGrid, kMaxGridLines); ++k) ys.push_back(ScreenY(FYMin + k * step));
   } else {
     int guard = 0;
     for (double e = std::floor(FLogYMin); e < FLogYMax && guard < kMaxDecades; ++e, ++guard) {
       const double lo = std::pow(10.0, e);
       const double hi = std::pow(10.0, e + 1);
       ys.push_back(ScreenY(lo));
-      for (int k = 1; k <= FNumHorzGrid; ++k) ys.push_back(ScreenY(lo + k * (hi - lo) / (FNumHorzGrid + 1)));
+      for (int k = 1; k <= std::min(FNumHorzGrid, kMaxGridLines); ++k) {
+        ys.push_back(ScreenY(lo + k * (hi - lo) / (FNumHorzGrid + 1.0)));
+      }
     }
   }
   return ys;
@@ -775,7 +780,9 @@ std::vector<std::pair<double, bool>> FFTDrawBase::VertGridPositions() const {
       const double lo = std::pow(10.0, e);
       const double hi = std::pow(10.0, e + 1);
       xs.emplace_back(ScreenX(lo), false);
-      for (int k = 1; k <= FNumVertGrid; ++k) xs.emplace_back(ScreenX(lo + k * (hi - lo) / (FNumVertGrid + 1)), false);
+      for (int k = 1; k <= std::min(FNumVertGrid, kMaxGridLines); ++k) {
+        xs.emplace_back(ScreenX(lo + k * (hi - lo) / (FNumVertGrid + 1.0)), false);
+      }
     }
   }
   return xs;
@@ -1153,8 +1160,8 @@ void FFTDrawBase::DrawYAxisLabels() {
       const double top = FYMax * S;
       put((top > 0 ? QStringLiteral("+") : QString()) + G(top) + unit, 0);
       put(G(FYMin * S) + unit, TruncPixel(ScreenY(FYMin) - th));
-      const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
-      for (int j = 2; j <= FNumHorzGrid; j += 2) {
+      const double step = (FYMax - FYMin) / (FNumHorzGrid + 1.0);
+      for (int j = 2; j <= std::min(FNumHorzGrid, kMaxGridLines); j += 2) {
         const double u = step * S * j + FYMin * S;
         const double v = FYMin + j * step;
         put((u > 0 ? QStringLiteral("+") : QString()) + G(u) + unit,
@@ -1448,7 +1455,7 @@ FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(int count) {
     lastY = y;
   }
   // The cardinal curve of tension 0.5 through every point, flattened here:
-  // each cubic piece is cut into steps of about two pixels of its chord.
+  // each cubic segment is cut into steps of about two pixels of its chord.
   QPolygonF& outline = c.outline;
   outline.clear();
   outline.reserve(static_cast<qsizetype>(pts.size()) * 2);

@@ -132,13 +132,22 @@ int PointsToPixels(int points) {
   return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
+namespace {
+// Generations are unique over all pages, so a page made anew never repeats
+// the generation of the page it replaces.
+quint64 NextGeneration() {
+  static quint64 counter = 0;
+  return ++counter;
+}
+}  // namespace
+
 void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
   // A page is never given a negative size: a band that does not fit is empty.
   const int w = std::max(0, right - left);
   const int h = std::max(0, bottom - top);
   if (bitmap_.width() != w || bitmap_.height() != h) {
     bitmap_ = (w > 0 && h > 0) ? QImage(w, h, QImage::Format_RGB32) : QImage();
-    ++generation_;
+    generation_ = NextGeneration();
     if (!bitmap_.isNull()) bitmap_.fill(Qt::black);
   }
   screenRect_ = QRect(left, top, w, h);
@@ -146,7 +155,7 @@ void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
 
 void TPaintPage::Clear(TColor colour) {
   if (IsEmpty()) return;
-  ++generation_;
+  generation_ = NextGeneration();
   // Row by row: a plain fill, without the painter's machinery.
   const quint32 pixel = ColorFromTColor(colour).rgb();
   for (int y = 0; y < bitmap_.height(); ++y) {

@@ -50,7 +50,7 @@ QString FormatFloat(double v, TStringFloatFormat format, int precision, int digi
 // truncation toward zero; positions far outside any page are pinned so that
 // the conversion is always defined.
 inline int TruncPixel(double v) {
-  constexpr double kLimit = 1.0e7;
+  constexpr double kLimit = 1.0e6;  // well inside what the rasteriser accepts
   if (!(v == v)) return 0;  // not a number
   return static_cast<int>(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v));
 }

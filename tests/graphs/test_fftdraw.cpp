@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -908,6 +909,110 @@ TEST_F(Display, TitlesTakeTheirBands) {
   EXPECT_EQ(d.XTitlePage().ScreenRect().height(), 2 * fm.height());
   EXPECT_EQ(d.YTitlePage().ScreenRect().width(), 2 * fm.height());
   EXPECT_EQ(d.PlotTitlePage().ScreenRect(), QRect(0, 0, 590, 2 * fm.height()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Display, AxisStyles) {
+  struct StyleCase {
+    TMyAxisStyle style;
+    bool left, right, top, bottom, zeroRow, zeroColumn;
+  } cases[] = {
+      {Box, true, true, true, true, false, false},     {Centered, false, false, false, false, true, true},
+      {CenteredBox, true, true, true, true, true, true}, {LB, true, false, false, true, false, false},
+      {None, false, false, false, false, false, false},
+  };
+  const QColor axis(0, 0x8C, 0);
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(c.style);
+    LMyFFTDraw d;
+    d.SetXAutoScale(false);
+    d.SetYAutoScale(false);
+    d.SetXMin(-10);
+    d.SetXMax(10);
+    d.SetShowHorzGrid(false);
+    d.SetShowVertGrid(false);
+    d.SetShowVertTicks(false);
+    d.SetAxisStyle(c.style);
+    ShowAt(d, 500, 250);
+    const int PW = d.GetPlotWidth(), PH = d.GetPlotHeight();
+    const int x0 = static_cast<int>(d.ScreenX(0)), y0 = static_cast<int>(d.ScreenY(0));
+    EXPECT_EQ(ScreenPixelOnPlot(d, 0, PH / 4) == axis, c.left);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW - 1, PH / 4) == axis, c.right);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW / 4, 0) == axis, c.top);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW / 4, PH - 1) == axis, c.bottom);
+    EXPECT_EQ(ScreenPixelOnPlot(d, PW / 4, y0) == axis, c.zeroRow);
+    EXPECT_EQ(ScreenPixelOnPlot(d, x0, PH / 4) == axis, c.zeroColumn);
+  }
+}
+
+TEST_F(Display, GridLinesOfBothFormats) {
+  const QColor grid(0, 0x48, 0);
+  LMyFFTDraw lin;
+  AsEqualiserDisplay(lin);
+  // Eleven lines, one every 3 dB; the bounds themselves get none.
+  const int x = static_cast<int>(lin.ScreenX(FrequencyToCurveIndex(1500.0)));
+  for (double db : {-15.0, -3.0, 3.0, 15.0}) EXPECT_EQ(ScreenPixelOnPlot(lin, x, static_cast<int>(lin.ScreenY(db))), grid) << db;
+  EXPECT_NE(ScreenPixelOnPlot(lin, x, static_cast<int>(lin.ScreenY(1.5))), grid);
+  // 200 Hz is a grid line, 250 Hz is not.
+  const int y = static_cast<int>(lin.ScreenY(1.5));
+  EXPECT_EQ(ScreenPixelOnPlot(lin, static_cast<int>(lin.ScreenX(FrequencyToCurveIndex(200.0))), y), grid);
+  EXPECT_NE(ScreenPixelOnPlot(lin, static_cast<int>(lin.ScreenX(FrequencyToCurveIndex(250.0))), y), grid);
+
+  LMyFFTDraw log;
+  log.SetXAutoScale(false);
+  log.SetXAxisFormat(Log);
+  log.SetXMin(10);
+  log.SetXMax(10000);
+  log.SetNumVertGrid(1);
+  log.SetShowHorzGrid(false);
+  ShowAt(log, 500, 250);
+  const int row = log.GetPlotHeight() / 3;
+  for (double v : {100.0, 1000.0, 55.0, 550.0, 5500.0}) {
+    EXPECT_EQ(ScreenPixelOnPlot(log, static_cast<int>(log.ScreenX(v)), row), grid) << v;
+  }
+  EXPECT_NE(ScreenPixelOnPlot(log, static_cast<int>(log.ScreenX(300.0)), row), grid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Display, HugeGridCountsStayBounded) {
+  LMyFFTDraw d;
+  AsEqualiserDisplay(d);
+  d.SetNumHorzGrid(std::numeric_limits<int>::max());
+  d.SetNumVertGrid(std::numeric_limits<int>::max());
+  d.SetXAxisFormat(Log);
+  d.Redraw();
+  EXPECT_LE(d.YLabelTexts().size(), 10002u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelNumbers, FloatFormats) {
+  struct FormatCase {
+    double v;
+    TStringFloatFormat format;
+    int precision, digits;
+    const char* text;
+  } cases[] = {
+      {20, sffGeneral, 4, 4, "20"},          {1, sffGeneral, 4, 4, "1"},
+      {-6, sffGeneral, 5, 4, "-6"},          {0, sffGeneral, 5, 4, "0"},
+      {999.9, sffGeneral, 4, 4, "999.9"},    {0.001, sffGeneral, 4, 4, "0.001"},
+      {12.25, sffGeneral, 5, 4, "12.25"},    {1.0 / 3.0, sffGeneral, 4, 4, "0.3333"},
+      {31415.9, sffGeneral, 4, 4, "3.142E0004"}, {1e-6, sffGeneral, 4, 2, "1E-06"},
+      {9999.6, sffGeneral, 4, 0, "1E4"},     {1.5, sffFixed, 4, 2, "1.50"},
+      {1234.5, sffNumber, 6, 1, "1,234.5"},  {2.5, sffExponent, 3, 2, "2.50E+00"},
+      {std::nan(""), sffGeneral, 4, 4, "NAN"},
+  };
+  for (const FormatCase& c : cases) {
+    EXPECT_EQ(FormatFloat(c.v, c.format, c.precision, c.digits), QString::fromLatin1(c.text)) << c.v;
+  }
 }
 
 }  // namespace
