@@ -74,6 +74,9 @@ QWidget* Create(const ControlSpec& s, QWidget* parent)
     }
     case ControlKind::ComboBox: {
         auto* w = new ComboBox(parent);
+        QFont f = w->font();
+        f.setPixelSize(10);
+        w->setFont(f);
         w->addItems(s.items);
         w->setCurrentIndex(s.position);
         w->SetTag(s.tag);

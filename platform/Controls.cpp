@@ -159,12 +159,7 @@ void LightButton::paintFace(QPainter& p, bool sunken)
     p.setPen(sunken && !IsLit() ? QColor(200, 200, 200) : CaptionColor());
     const QRectF area(light.right() + 2, r.top(), r.width() - light.width() - 8, r.height());
     // A caption wider than the button is drawn smaller rather than cut.
-    QFont f = font();
-    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
-    while (px > 8 && QFontMetricsF(f).horizontalAdvance(text()) > area.width()) {
-        f.setPixelSize(--px);
-    }
-    p.setFont(f);
+    p.setFont(FitFont(font(), text(), area.width()));
     p.drawText(area, Qt::AlignCenter, text());
 }
 
@@ -260,7 +255,29 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+QFont FitFont(const QFont& base, const QString& text, qreal width)
+{
+    QFont f = base;
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+    while (px > 8 && QFontMetricsF(f).horizontalAdvance(text) > width)
+        f.setPixelSize(--px);
+    return f;
+}
+
 Label::Label(QWidget* parent) : QLabel(parent) {}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    const QString t = text();
+    if (t.contains(QLatin1Char('\n')) || fontMetrics().horizontalAdvance(t) <= contentsRect().width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(FitFont(font(), t, contentsRect().width()));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), int(alignment()), t);
+}
 
 void Label::SetFontColor(const QColor& color)
 {

@@ -184,12 +184,21 @@ public:
     explicit ComboBox(QWidget* parent = nullptr);
 };
 
+// Label; a one-line caption wider than the label is drawn smaller rather
+// than cut.
 class Label : public QLabel, public Tagged {
     Q_OBJECT
 public:
     explicit Label(QWidget* parent = nullptr);
     void SetFontColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
+
+// The largest font no bigger than base (and no smaller than 8 pixels) in
+// which text fits into width.
+QFont FitFont(const QFont& base, const QString& text, qreal width);
 
 // Group box: a transparent container positioning its children absolutely.
 // Its "title" property carries the caption; the visible title of a cluster is
