@@ -179,7 +179,9 @@ int Run(Application& app, const std::function<void(TfmMain*)>& onShown)
 {
     SingleInstance instance(QStringLiteral("quavertone-editor"));
     if (!instance.Acquire()) {
-        const bool raised = instance.AskRunningToRaise();
+        // The first instance answers only once its event loop runs, which on a
+        // loaded machine can be seconds after it took the lock.
+        const bool raised = instance.AskRunningToRaise(15000);
         std::fprintf(stderr, raised ? "DSP Quavertone Editor is already running; its window was brought to the front.\n"
                                     : "DSP Quavertone Editor is already running.\n");
         return 0;
