@@ -1,10 +1,9 @@
 #include "link/Lunitcontrol.h"
 
 #include "link/Conversions.h"
+#include "link/FileWrite.h"
 #include "link/MainServices.h"
 #include "link/UnitFiles.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -1060,14 +1059,5 @@ BSTM LUnitControl::BuildUnitFile() const
 
 bool LUnitControl::SaveUnitFile(const QString& path) const
 {
-    const BSTM content = BuildUnitFile();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(content.size());
-    if (file.write(reinterpret_cast<const char*>(content.data()), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileBytes(path, BuildUnitFile());
 }
