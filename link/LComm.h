@@ -19,11 +19,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 
 class LComm {
 public:
@@ -51,7 +49,7 @@ public:
     void SetExtraResends(int count) { extraResends.store(count); }
 
     // The owner has handled the frame it was given last.
-    void FrameHandled();
+    void FrameHandled() { work.FrameHandled(); }
 
     bool IsOpen() const { return opened.load(); }
     std::uint64_t Generation() const { return generation; }
@@ -72,10 +70,10 @@ protected:
     // Port lock held: copy a frame into the send buffer and ask the worker to write it.
     void LoadSendBuffer(const std::uint8_t* data, std::size_t size);
     // Worker: waits until the owner reported the last delivered frame handled.
-    bool WaitHandled();
-    void NoteDelivered() { ++delivered; }
-    bool StopRequested() const { return closeRequested.load(); }
-    void Wake();
+    bool WaitHandled() { return work.WaitHandled(); }
+    void NoteDelivered() { work.NoteDelivered(); }
+    bool StopRequested() const { return work.StopRequested(); }
+    void Wake() { work.Wake(); }
     int CurrentBaud() const { return baud; }
 
     std::mutex portLock;
@@ -99,17 +97,10 @@ private:
     void EndWorker();
 
     int fd = -1;
-    int wakeFd = -1;
     int baud = 0;
-    std::thread worker;
+    LinkWorker work;
     std::atomic<bool> opened{false};
-    std::atomic<bool> closeRequested{false};
     std::atomic<bool> writeRequested{false};
-    std::atomic<std::uint64_t> delivered{0};
-    std::atomic<std::uint64_t> handled{0};
-    std::mutex doneLock;
-    std::condition_variable doneCv;
-    bool workerDone = true;
 };
 
 class LCommProc : public LComm {

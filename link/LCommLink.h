@@ -26,10 +26,15 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Link event codes carried by OnLinkEvent.
@@ -129,3 +134,58 @@ private:
 // Traffic line for a frame: prefix, then "%02X " per byte; the payload of the
 // password commands 0x2D and 0x2F is shown as "**" per byte.
 QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::size_t size);
+
+// Milliseconds since `start`, 0 for a start in the future, capped at 32 bits.
+std::uint32_t LinkElapsedMs(std::chrono::steady_clock::time_point start);
+// steady_clock ticks (time_since_epoch) of the moment `ms` from now.
+std::int64_t LinkDueIn(int ms);
+
+// The worker thread of a link with what the serial and USB links share
+// around it: the eventfd that wakes the worker, the stop request, the wait
+// for the worker's end, and the hand-shake by which the worker waits until
+// the owner has handled the frame it delivered last.
+//
+// Start, Stop and CloseWake run on the owner's thread; Wake and
+// FrameHandled on any thread; the rest on the worker.
+class LinkWorker {
+public:
+    // Opens the wake-up descriptor; false when the system refuses one.
+    bool OpenWake();
+    // Clears the stop request and the hand-shake and starts `run` on a new
+    // thread. On failure the wake-up descriptor is closed and false returned.
+    bool Start(std::function<void()> run);
+    bool Running() const { return thread.joinable(); }
+    bool OnWorker() const { return thread.joinable() && thread.get_id() == std::this_thread::get_id(); }
+    // From the worker itself: only ask it to end; the owner joins it later.
+    void RequestStop() { closeRequested = true; }
+    // Asks the worker to end and waits up to waitMs for its end; false when
+    // it did not end in time. Join() must follow either way.
+    bool StopAndWait(int waitMs);
+    void Join() { thread.join(); }
+    void CloseWake();
+
+    void Wake();
+    // Reads away pending wake-ups.
+    void DrainWake();
+    int WakeFd() const { return wakeFd; }
+    bool StopRequested() const { return closeRequested.load(); }
+
+    // The owner has handled the frame it was given last.
+    void FrameHandled();
+    void NoteDelivered() { ++delivered; }
+    // Worker: waits until the owner reported the last delivered frame
+    // handled; false when the link is closing or the wait failed.
+    bool WaitHandled();
+    // Worker, at its very end: lets StopAndWait return.
+    void Finished();
+
+private:
+    int wakeFd = -1;
+    std::thread thread;
+    std::atomic<bool> closeRequested{false};
+    std::atomic<std::uint64_t> delivered{0};
+    std::atomic<std::uint64_t> handled{0};
+    std::mutex doneLock;
+    std::condition_variable doneCv;
+    bool workerDone = true;
+};

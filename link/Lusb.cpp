@@ -3,27 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <system_error>
-#include <unistd.h>
-
-namespace {
-
-std::uint32_t ElapsedMs(LUsb::Clock::time_point start)
-{
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(LUsb::Clock::now() - start).count();
-    if (ms < 0)
-        return 0;
-    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
-}
-
-std::int64_t DueIn(int ms)
-{
-    return (LUsb::Clock::now() + std::chrono::milliseconds(ms)).time_since_epoch().count();
-}
-
-} // namespace
 
 LUsb::LUsb(LinkSink* owner, HidReportWriter* writer)
     : owner(owner), writer(writer), generation(NextLinkGeneration())
@@ -47,27 +26,14 @@ int LUsb::ReportFrameLength(const std::uint8_t* data, int size)
 
 bool LUsb::Open()
 {
-    if (worker.joinable() || opened.load())
+    if (work.Running() || opened.load())
         return false;
-    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd < 0)
+    if (!work.OpenWake())
         return false;
-    closeRequested = false;
     writeRequested = false;
-    delivered = 0;
-    handled = 0;
-    {
-        std::lock_guard<std::mutex> g(doneLock);
-        workerDone = false;
-    }
     opened = true;
-    try {
-        worker = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
+    if (!work.Start([this] { Run(); })) {
         opened = false;
-        workerDone = true;
-        ::close(wakeFd);
-        wakeFd = -1;
         return false;
     }
     return true;
@@ -75,32 +41,21 @@ bool LUsb::Open()
 
 void LUsb::Close()
 {
-    if (worker.joinable() && worker.get_id() == std::this_thread::get_id()) {
+    if (work.OnWorker()) {
         // Called from a report on our own worker: ask it to end; the
         // owner's Close or the destructor joins it later.
-        closeRequested = true;
+        work.RequestStop();
         return;
     }
-    if (worker.joinable()) {
-        closeRequested = true;
-        Wake();
-        bool done;
-        {
-            std::unique_lock<std::mutex> lk(doneLock);
-            done = doneCv.wait_for(lk, std::chrono::milliseconds(STOP_WAIT_MS),
-                                   [this] { return workerDone; });
-        }
-        if (!done)
+    if (work.Running()) {
+        if (!work.StopAndWait(STOP_WAIT_MS))
             OnLinkEvent(LINK_STOP_TIMEOUT, 0);
-        worker.join();
+        work.Join();
     }
     opened = false;
     std::lock_guard<std::mutex> g(linkLock);
     reports.clear();
-    if (wakeFd >= 0) {
-        ::close(wakeFd);
-        wakeFd = -1;
-    }
+    work.CloseWake();
 }
 
 void LUsb::Write(const std::uint8_t* data, int size)
@@ -141,15 +96,6 @@ bool LUsb::PutReport(const std::uint8_t* data, int size)
 
 void LUsb::SetTimeout(int ms) { timeout.store(std::max(ms, 1)); }
 
-void LUsb::FrameHandled()
-{
-    std::uint64_t h = handled.load();
-    const std::uint64_t d = delivered.load();
-    while (h < d && !handled.compare_exchange_weak(h, h + 1)) {
-    }
-    Wake();
-}
-
 void LUsb::OnLinkEvent(int code, std::uint8_t value)
 {
     if (owner)
@@ -179,29 +125,6 @@ void LUsb::HidSend()
     }
     if (writer)
         writer->HidWrite(sendBuffer.data(), static_cast<int>(sendLength));
-}
-
-void LUsb::Wake()
-{
-    if (wakeFd >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
-    }
-}
-
-bool LUsb::WaitHandled()
-{
-    while (!closeRequested.load()) {
-        if (handled.load() >= delivered.load())
-            return true;
-        pollfd p{wakeFd, POLLIN, 0};
-        const int r = ::poll(&p, 1, -1);
-        if (r < 0 && errno != EINTR)
-            return false;
-        std::uint64_t v;
-        [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
-    }
-    return false;
 }
 
 void LUsb::HandleTimeout(int& grace)
@@ -236,7 +159,7 @@ void LUsb::Run()
     auto waitStart = Clock::now();
     int grace = 0;
     for (;;) {
-        if (closeRequested.load())
+        if (work.StopRequested())
             break;
         if (writeRequested.exchange(false)) {
             std::lock_guard<std::mutex> g(linkLock);
@@ -260,14 +183,12 @@ void LUsb::Run()
             if (!reports.empty())
                 waitMs = 0;
         }
-        pollfd p{wakeFd, POLLIN, 0};
+        pollfd p{work.WakeFd(), POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(waitMs)) < 0 && errno != EINTR)
             break; // nothing to report on this link kind; Close cleans up
-        if (p.revents & POLLIN) {
-            std::uint64_t v;
-            [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
-        }
-        if (closeRequested.load())
+        if (p.revents & POLLIN)
+            work.DrainWake();
+        if (work.StopRequested())
             break;
         bool received = false;
         {
@@ -302,9 +223,7 @@ void LUsb::Run()
 void LUsb::EndWorker()
 {
     opened = false;
-    std::lock_guard<std::mutex> g(doneLock);
-    workerDone = true;
-    doneCv.notify_all();
+    work.Finished();
 }
 
 // ---------------------------------------------------------------------------
@@ -315,7 +234,7 @@ LUsbProc::~LUsbProc() { LUsbProc::Close(); }
 
 bool LUsbProc::Open()
 {
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
     return LUsb::Open();
 }
 
@@ -346,7 +265,7 @@ void LUsbProc::SetTimeout(int ms) { LUsb::SetTimeout(ms); }
 void LUsbProc::SetKeepAliveInterval(int ms)
 {
     keepAliveInterval.store(std::max(ms, 1));
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
     Wake();
 }
 
@@ -354,7 +273,7 @@ void LUsbProc::WriteFrame(const BSTM& frame, std::uint8_t append)
 {
     if (!IsOpen() || frame.empty() || frame.size() > SEND_BUFFER_SIZE)
         return;
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
     std::lock_guard<std::mutex> g(linkLock);
     HandOverLocked(frame, append != 0);
 }
@@ -399,7 +318,7 @@ bool LUsbProc::AfterReceive()
             completed.erase(completed.begin());
             sendBuffer[0] = 0; // answered: never sent again
             resendCounter = 0;
-            ms = ElapsedMs(exchangeStart);
+            ms = LinkElapsedMs(exchangeStart);
         }
         if (owner) {
             NoteDelivered();
@@ -431,7 +350,7 @@ bool LUsbProc::NextTick(Clock::time_point& when)
 
 void LUsbProc::TimerTick()
 {
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
     KeepAliveTimer();
 }
 

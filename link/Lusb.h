@@ -13,11 +13,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 class HidReportWriter {
 public:
@@ -51,7 +49,7 @@ public:
     virtual void SetTimeout(int ms);
     void SetRetryCount(int count) { retryCount.store(count); }
 
-    void FrameHandled();
+    void FrameHandled() { work.FrameHandled(); }
     bool IsOpen() const { return opened.load(); }
     std::uint64_t Generation() const { return generation; }
     int Timeout() const { return timeout.load(); }
@@ -68,9 +66,9 @@ protected:
 
     void LoadSendBuffer(const std::uint8_t* data, std::size_t size); // link lock held
     void HidSend();                                                   // link lock held
-    bool WaitHandled();
-    void NoteDelivered() { ++delivered; }
-    void Wake();
+    bool WaitHandled() { return work.WaitHandled(); }
+    void NoteDelivered() { work.NoteDelivered(); }
+    void Wake() { work.Wake(); }
 
     std::mutex linkLock;
     LinkSink* const owner;
@@ -89,16 +87,9 @@ private:
     void EndWorker();
 
     std::deque<BSTM> reports; // under the link lock
-    int wakeFd = -1;
-    std::thread worker;
+    LinkWorker work;
     std::atomic<bool> opened{false};
-    std::atomic<bool> closeRequested{false};
     std::atomic<bool> writeRequested{false};
-    std::atomic<std::uint64_t> delivered{0};
-    std::atomic<std::uint64_t> handled{0};
-    std::mutex doneLock;
-    std::condition_variable doneCv;
-    bool workerDone = true;
 };
 
 class LUsbProc : public LUsb {
