@@ -228,139 +228,15 @@ void LUsb::EndWorker()
 
 // ---------------------------------------------------------------------------
 
-LUsbProc::LUsbProc(LinkSink* owner, HidReportWriter* writer) : LUsb(owner, writer) {}
+LUsbProc::LUsbProc(LinkSink* owner, HidReportWriter* writer)
+    : LinkProc<LUsb>(KEEP_ALIVE_TIMEOUT_MS, owner, writer)
+{
+}
 
-LUsbProc::~LUsbProc() { LUsbProc::Close(); }
+LUsbProc::~LUsbProc() { Close(); }
 
 bool LUsbProc::Open()
 {
-    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
+    RestartKeepAlive();
     return LUsb::Open();
-}
-
-void LUsbProc::Close()
-{
-    {
-        std::lock_guard<std::mutex> g(linkLock);
-        queue.Clear();
-    }
-    LUsb::Close();
-    std::lock_guard<std::mutex> g(linkLock);
-    assembler.Clear();
-    completed.clear();
-    awaitingReply = false;
-}
-
-void LUsbProc::Write(const std::uint8_t* data, int size)
-{
-    if (data == nullptr || size <= 0)
-        return;
-    WriteFrame(BSTM(data, data + size), 0);
-}
-
-void LUsbProc::Write(const BSTM& bytes) { WriteFrame(bytes, 0); }
-
-void LUsbProc::SetTimeout(int ms) { LUsb::SetTimeout(ms); }
-
-void LUsbProc::SetKeepAliveInterval(int ms)
-{
-    keepAliveInterval.store(std::max(ms, 1));
-    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
-    Wake();
-}
-
-void LUsbProc::WriteFrame(const BSTM& frame, std::uint8_t append)
-{
-    if (!IsOpen() || frame.empty() || frame.size() > SEND_BUFFER_SIZE)
-        return;
-    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
-    std::lock_guard<std::mutex> g(linkLock);
-    HandOverLocked(frame, append != 0);
-}
-
-void LUsbProc::HandOverLocked(const BSTM& frame, bool append)
-{
-    if (!awaitingReply) {
-        awaitingReply = true;
-        exchangeStart = Clock::now();
-        queue.EndRun();
-        LoadSendBuffer(frame.data(), frame.size());
-    } else {
-        queue.HandOver(frame, append);
-    }
-    lastCommandCode = frame.size() > 5 ? frame[5] : 0;
-}
-
-std::size_t LUsbProc::QueuedFrames()
-{
-    std::lock_guard<std::mutex> g(linkLock);
-    return queue.Size();
-}
-
-bool LUsbProc::AwaitingReply()
-{
-    std::lock_guard<std::mutex> g(linkLock);
-    return awaitingReply;
-}
-
-void LUsbProc::OnReceiveByte(std::uint8_t byte) { assembler.Push(byte, completed); }
-
-bool LUsbProc::AfterReceive()
-{
-    for (;;) {
-        BSTM frame;
-        std::uint32_t ms;
-        {
-            std::lock_guard<std::mutex> g(linkLock);
-            if (completed.empty())
-                return true;
-            frame = std::move(completed.front());
-            completed.erase(completed.begin());
-            sendBuffer[0] = 0; // answered: never sent again
-            resendCounter = 0;
-            ms = LinkElapsedMs(exchangeStart);
-        }
-        if (owner) {
-            NoteDelivered();
-            owner->OnLinkFrame(frame, ms, generation, false);
-            if (!WaitHandled())
-                return false;
-        }
-        std::lock_guard<std::mutex> g(linkLock);
-        SendNext();
-    }
-}
-
-void LUsbProc::SendNext()
-{
-    if (queue.Empty()) {
-        awaitingReply = false;
-        return;
-    }
-    exchangeStart = Clock::now();
-    const BSTM front = queue.PopFront();
-    LoadSendBuffer(front.data(), front.size());
-}
-
-bool LUsbProc::NextTick(Clock::time_point& when)
-{
-    when = Clock::time_point(Clock::duration(keepAliveDueNs.load()));
-    return true;
-}
-
-void LUsbProc::TimerTick()
-{
-    keepAliveDueNs = LinkDueIn(keepAliveInterval.load());
-    KeepAliveTimer();
-}
-
-void LUsbProc::KeepAliveTimer()
-{
-    if (keepAliveSuppressed.load())
-        return;
-    std::lock_guard<std::mutex> g(linkLock);
-    if (awaitingReply || !queue.Empty())
-        return;
-    SetTimeout(KEEP_ALIVE_TIMEOUT_MS);
-    HandOverLocked(LCmd(KEEP_ALIVE_ADDRESS, 0x12).GetBytes(1), false);
 }

@@ -9,6 +9,7 @@
 // reports come in through PutReport, which checks and queues them.
 
 #include "link/LCommLink.h"
+#include "link/LCommLinkProc.h"
 
 #include <array>
 #include <atomic>
@@ -69,6 +70,10 @@ protected:
     bool WaitHandled() { return work.WaitHandled(); }
     void NoteDelivered() { work.NoteDelivered(); }
     void Wake() { work.Wake(); }
+    // For the frame layer (LinkProc); PutReport shows what comes in.
+    std::mutex& LinkLock() { return linkLock; }
+    static constexpr bool ECHOES_READ_FRAMES = false;
+    bool OtherRate() const { return false; }
 
     std::mutex linkLock;
     LinkSink* const owner;
@@ -92,46 +97,13 @@ private:
     std::atomic<bool> writeRequested{false};
 };
 
-class LUsbProc : public LUsb {
+// Reports are parsed as frames from the start; raw mode is never used.
+class LUsbProc : public LinkProc<LUsb> {
 public:
-    static constexpr int KEEP_ALIVE_INTERVAL_MS = 2000;
     static constexpr int KEEP_ALIVE_TIMEOUT_MS = 5000;
-    static constexpr std::uint8_t KEEP_ALIVE_ADDRESS = 1;
 
     LUsbProc(LinkSink* owner, HidReportWriter* writer);
     ~LUsbProc() override;
 
     bool Open() override;
-    void Close() override;
-    void Write(const std::uint8_t* data, int size) override;
-    void Write(const BSTM& bytes) override;
-    void SetTimeout(int ms) override;
-
-    void WriteFrame(const BSTM& frame, std::uint8_t append);
-    void SetKeepAliveSuppressed(bool suppressed) { keepAliveSuppressed.store(suppressed); }
-    // Also restarts the keep-alive period.
-    void SetKeepAliveInterval(int ms);
-    std::size_t QueuedFrames();
-    bool AwaitingReply();
-
-protected:
-    void OnReceiveByte(std::uint8_t byte) override;
-    bool AfterReceive() override;
-    bool NextTick(Clock::time_point& when) override;
-    void TimerTick() override;
-
-private:
-    void HandOverLocked(const BSTM& frame, bool append);
-    void SendNext();
-    void KeepAliveTimer();
-
-    std::atomic<bool> keepAliveSuppressed{true};
-    std::atomic<int> keepAliveInterval{KEEP_ALIVE_INTERVAL_MS};
-    // Reports are parsed as frames from the start; raw mode is never used.
-    LinkFrameAssembler assembler;
-    std::vector<BSTM> completed;
-    LinkSendQueue queue;
-    std::uint8_t lastCommandCode = 0;
-    Clock::time_point exchangeStart{};
-    std::atomic<std::int64_t> keepAliveDueNs{0};
 };
