@@ -100,18 +100,10 @@ bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity
 
 void LComm::Close()
 {
-    if (work.OnWorker()) {
-        // Called from a report on our own worker: ask it to end; the
-        // owner's Close or the destructor joins it later.
-        work.RequestStop();
+    // Called from a report on our own worker, Close only asks it to end;
+    // the owner's Close or the destructor joins it later.
+    if (!work.Stop(STOP_WAIT_MS, [this] { OnLinkEvent(LINK_STOP_TIMEOUT, 0); }))
         return;
-    }
-    if (work.Running()) {
-        if (!work.StopAndWait(STOP_WAIT_MS))
-            OnLinkEvent(LINK_STOP_TIMEOUT, 0);
-        // Never leave a running worker behind an object that may be destroyed.
-        work.Join();
-    }
     opened = false;
     std::lock_guard<std::mutex> guard(portLock);
     if (fd >= 0) {
@@ -235,13 +227,10 @@ void LComm::Run()
         Clock::time_point tick{};
         const bool hasTick = NextTick(tick);
         const auto wakeAt = hasTick ? std::min(deadline, tick) : deadline;
-        long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
-        if (wakeAt > now + milliseconds(waitMs))
-            ++waitMs; // round up so a wake-up is never early
-        waitMs = std::clamp<long long>(waitMs, 0, 60000);
+        const int waitMs = LinkWaitMs(now, wakeAt);
 
         pollfd fds[2] = {{work.WakeFd(), POLLIN, 0}, {fd, POLLIN, 0}};
-        const int r = ::poll(fds, 2, static_cast<int>(waitMs));
+        const int r = ::poll(fds, 2, waitMs);
         if (r < 0) {
             if (errno == EINTR)
                 continue;

@@ -174,6 +174,15 @@ std::int64_t LinkDueIn(int ms)
     return (std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)).time_since_epoch().count();
 }
 
+int LinkWaitMs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point wakeAt)
+{
+    using std::chrono::milliseconds;
+    long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
+    if (wakeAt > now + milliseconds(waitMs))
+        ++waitMs;
+    return static_cast<int>(std::clamp<long long>(waitMs, 0, 60000));
+}
+
 bool LinkWorker::OpenWake()
 {
     wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -199,12 +208,26 @@ bool LinkWorker::Start(std::function<void()> run)
     return true;
 }
 
-bool LinkWorker::StopAndWait(int waitMs)
+bool LinkWorker::Stop(int waitMs, const std::function<void()>& onLate)
 {
-    closeRequested = true;
-    Wake();
-    std::unique_lock<std::mutex> lk(doneLock);
-    return doneCv.wait_for(lk, std::chrono::milliseconds(waitMs), [this] { return workerDone; });
+    if (OnWorker()) {
+        closeRequested = true;
+        return false;
+    }
+    if (thread.joinable()) {
+        closeRequested = true;
+        Wake();
+        bool done;
+        {
+            std::unique_lock<std::mutex> lk(doneLock);
+            done = doneCv.wait_for(lk, std::chrono::milliseconds(waitMs), [this] { return workerDone; });
+        }
+        if (!done)
+            onLate();
+        // Never leave a running worker behind an object that may be destroyed.
+        thread.join();
+    }
+    return true;
 }
 
 void LinkWorker::CloseWake()

@@ -139,6 +139,9 @@ QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::si
 std::uint32_t LinkElapsedMs(std::chrono::steady_clock::time_point start);
 // steady_clock ticks (time_since_epoch) of the moment `ms` from now.
 std::int64_t LinkDueIn(int ms);
+// Milliseconds a worker may sleep from now until wakeAt: rounded up so a
+// wake-up is never early, and between 0 and 60000.
+int LinkWaitMs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point wakeAt);
 
 // The worker thread of a link with what the serial and USB links share
 // around it: the eventfd that wakes the worker, the stop request, the wait
@@ -156,12 +159,11 @@ public:
     bool Start(std::function<void()> run);
     bool Running() const { return thread.joinable(); }
     bool OnWorker() const { return thread.joinable() && thread.get_id() == std::this_thread::get_id(); }
-    // From the worker itself: only ask it to end; the owner joins it later.
-    void RequestStop() { closeRequested = true; }
-    // Asks the worker to end and waits up to waitMs for its end; false when
-    // it did not end in time. Join() must follow either way.
-    bool StopAndWait(int waitMs);
-    void Join() { thread.join(); }
+    // Ends the worker. Called from the worker itself it only asks it to
+    // end and returns false: the owner's next Stop joins it. Otherwise it
+    // waits up to waitMs, calls onLate when the worker had not ended by
+    // then, and never returns with the worker still running.
+    bool Stop(int waitMs, const std::function<void()>& onLate);
     void CloseWake();
 
     void Wake();
@@ -176,7 +178,7 @@ public:
     // Worker: waits until the owner reported the last delivered frame
     // handled; false when the link is closing or the wait failed.
     bool WaitHandled();
-    // Worker, at its very end: lets StopAndWait return.
+    // Worker, at its very end: lets Stop return.
     void Finished();
 
 private:

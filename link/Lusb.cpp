@@ -41,17 +41,10 @@ bool LUsb::Open()
 
 void LUsb::Close()
 {
-    if (work.OnWorker()) {
-        // Called from a report on our own worker: ask it to end; the
-        // owner's Close or the destructor joins it later.
-        work.RequestStop();
+    // Called from a report on our own worker, Close only asks it to end;
+    // the owner's Close or the destructor joins it later.
+    if (!work.Stop(STOP_WAIT_MS, [this] { OnLinkEvent(LINK_STOP_TIMEOUT, 0); }))
         return;
-    }
-    if (work.Running()) {
-        if (!work.StopAndWait(STOP_WAIT_MS))
-            OnLinkEvent(LINK_STOP_TIMEOUT, 0);
-        work.Join();
-    }
     opened = false;
     std::lock_guard<std::mutex> g(linkLock);
     reports.clear();
@@ -172,10 +165,7 @@ void LUsb::Run()
         Clock::time_point tick{};
         const bool hasTick = NextTick(tick);
         const auto wakeAt = hasTick ? std::min(deadline, tick) : deadline;
-        long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
-        if (wakeAt > now + milliseconds(waitMs))
-            ++waitMs;
-        waitMs = std::clamp<long long>(waitMs, 0, 60000);
+        int waitMs = LinkWaitMs(now, wakeAt);
         {
             // Reports handed in while we waited for the owner found their
             // wake-up already taken.
@@ -184,7 +174,7 @@ void LUsb::Run()
                 waitMs = 0;
         }
         pollfd p{work.WakeFd(), POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(waitMs)) < 0 && errno != EINTR)
+        if (::poll(&p, 1, waitMs) < 0 && errno != EINTR)
             break; // nothing to report on this link kind; Close cleans up
         if (p.revents & POLLIN)
             work.DrainWake();
