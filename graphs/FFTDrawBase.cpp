@@ -114,6 +114,19 @@ QString FrequencyText(float frequency) {
   return QString::asprintf("%4.2fKHz", static_cast<double>(frequency) * 0.001);
 }
 
+// A log axis needs positive bounds: 1..10 when the top is not, else a
+// decade below the top when only the bottom is not.
+void ToLogRange(double& max, double& min, double& logMax, double& logMin) {
+  if (max <= 0) {
+    max = 10.0;
+    min = 1.0;
+  } else if (min <= 0) {
+    min = 0.1 * max;
+  }
+  logMax = std::log10(max);
+  logMin = std::log10(min);
+}
+
 }  // namespace
 
 FFTDrawBase::FFTDrawBase(QWidget* parent) : QWidget(parent) {
@@ -197,32 +210,14 @@ void FFTDrawBase::SetAxisStyle(TMyAxisStyle v) {
 void FFTDrawBase::SetXAxisFormat(TMyAxisFormat v) {
   FXAxisFormat = v;
   FindXMaxMin();
-  if (v == Log) {
-    if (FXMax <= 0) {
-      FXMax = 10.0;
-      FXMin = 1.0;
-    } else if (FXMin <= 0) {
-      FXMin = 0.1 * FXMax;
-    }
-    FLogXMax = std::log10(FXMax);
-    FLogXMin = std::log10(FXMin);
-  }
+  if (v == Log) ToLogRange(FXMax, FXMin, FLogXMax, FLogXMin);
   if (FAutoRedraw) DrawPlotsAndLabels();
 }
 
 void FFTDrawBase::SetYAxisFormat(TMyAxisFormat v) {
   FYAxisFormat = v;
   FindYMaxMin();
-  if (v == Log) {
-    if (FYMax <= 0) {
-      FYMax = 10.0;
-      FYMin = 1.0;
-    } else if (FYMin <= 0) {
-      FYMin = 0.1 * FYMax;
-    }
-    FLogYMax = std::log10(FYMax);
-    FLogYMin = std::log10(FYMin);
-  }
+  if (v == Log) ToLogRange(FYMax, FYMin, FLogYMax, FLogYMin);
   if (FAutoRedraw) DrawPlotsAndLabels();
 }
 

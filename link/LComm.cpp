@@ -4,10 +4,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <system_error>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,15 +27,6 @@ speed_t SpeedFor(int baud)
     }
 }
 
-std::uint32_t ElapsedMs(LComm::Clock::time_point start)
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(LComm::Clock::now() - start)
-                        .count();
-    if (ms < 0)
-        return 0;
-    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
-}
-
 } // namespace
 
 LComm::LComm(LinkSink* owner) : owner(owner), generation(NextLinkGeneration()) {}
@@ -46,7 +35,7 @@ LComm::~LComm() { LComm::Close(); }
 
 bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity, int stopBits)
 {
-    if (worker.joinable() || opened.load())
+    if (work.Running() || opened.load())
         return false;
     const speed_t speed = SpeedFor(baudRate);
     if (speed == 0 || byteSize < 5 || byteSize > 8 || parity < 0 || parity > 2
@@ -93,29 +82,17 @@ bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity
         baud = baudRate;
     }
 
-    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd < 0) {
+    if (!work.OpenWake()) {
         ::close(fd);
         fd = -1;
         return false;
     }
-    closeRequested = false;
     writeRequested = false;
-    delivered = 0;
-    handled = 0;
-    {
-        std::lock_guard<std::mutex> guard(doneLock);
-        workerDone = false;
-    }
     opened = true;
-    try {
-        worker = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
+    if (!work.Start([this] { Run(); })) {
         opened = false;
-        workerDone = true;
-        ::close(wakeFd);
         ::close(fd);
-        wakeFd = fd = -1;
+        fd = -1;
         return false;
     }
     return true;
@@ -123,26 +100,10 @@ bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity
 
 void LComm::Close()
 {
-    if (worker.joinable() && worker.get_id() == std::this_thread::get_id()) {
-        // Called from a report on our own worker: ask it to end; the
-        // owner's Close or the destructor joins it later.
-        closeRequested = true;
+    // Called from a report on our own worker, Close only asks it to end;
+    // the owner's Close or the destructor joins it later.
+    if (!work.Stop(STOP_WAIT_MS, [this] { OnLinkEvent(LINK_STOP_TIMEOUT, 0); }))
         return;
-    }
-    if (worker.joinable()) {
-        closeRequested = true;
-        Wake();
-        bool done;
-        {
-            std::unique_lock<std::mutex> lk(doneLock);
-            done = doneCv.wait_for(lk, std::chrono::milliseconds(STOP_WAIT_MS),
-                                   [this] { return workerDone; });
-        }
-        if (!done)
-            OnLinkEvent(LINK_STOP_TIMEOUT, 0);
-        // Never leave a running worker behind an object that may be destroyed.
-        worker.join();
-    }
     opened = false;
     std::lock_guard<std::mutex> guard(portLock);
     if (fd >= 0) {
@@ -154,10 +115,7 @@ void LComm::Close()
         ::close(fd);
         fd = -1;
     }
-    if (wakeFd >= 0) {
-        ::close(wakeFd);
-        wakeFd = -1;
-    }
+    work.CloseWake();
 }
 
 void LComm::Write(const std::uint8_t* data, int size)
@@ -179,15 +137,6 @@ void LComm::Write(const BSTM& bytes)
 
 void LComm::SetTimeout(int ms) { timeout.store(std::max(ms, 1)); }
 
-void LComm::FrameHandled()
-{
-    std::uint64_t h = handled.load();
-    const std::uint64_t d = delivered.load();
-    while (h < d && !handled.compare_exchange_weak(h, h + 1)) {
-    }
-    Wake();
-}
-
 void LComm::OnLinkEvent(int code, std::uint8_t value)
 {
     if (owner)
@@ -202,29 +151,6 @@ void LComm::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
     sendLength = size;
     writeRequested = true;
     Wake();
-}
-
-void LComm::Wake()
-{
-    if (wakeFd >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
-    }
-}
-
-bool LComm::WaitHandled()
-{
-    while (!closeRequested.load()) {
-        if (handled.load() >= delivered.load())
-            return true;
-        pollfd p{wakeFd, POLLIN, 0};
-        const int r = ::poll(&p, 1, -1);
-        if (r < 0 && errno != EINTR)
-            return false;
-        std::uint64_t v;
-        [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
-    }
-    return false;
 }
 
 void LComm::WriteSendBuffer()
@@ -288,7 +214,7 @@ void LComm::Run()
     auto waitStart = Clock::now();
     std::uint8_t buf[512];
     for (;;) {
-        if (closeRequested.load())
+        if (work.StopRequested())
             break;
         if (writeRequested.exchange(false)) {
             std::lock_guard<std::mutex> guard(portLock);
@@ -301,13 +227,10 @@ void LComm::Run()
         Clock::time_point tick{};
         const bool hasTick = NextTick(tick);
         const auto wakeAt = hasTick ? std::min(deadline, tick) : deadline;
-        long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
-        if (wakeAt > now + milliseconds(waitMs))
-            ++waitMs; // round up so a wake-up is never early
-        waitMs = std::clamp<long long>(waitMs, 0, 60000);
+        const int waitMs = LinkWaitMs(now, wakeAt);
 
-        pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
-        const int r = ::poll(fds, 2, static_cast<int>(waitMs));
+        pollfd fds[2] = {{work.WakeFd(), POLLIN, 0}, {fd, POLLIN, 0}};
+        const int r = ::poll(fds, 2, waitMs);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -319,11 +242,9 @@ void LComm::Run()
             OnLinkEvent(LINK_WAIT_FAILED, value);
             break;
         }
-        if (fds[0].revents & POLLIN) {
-            std::uint64_t v;
-            [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
-        }
-        if (closeRequested.load())
+        if (fds[0].revents & POLLIN)
+            work.DrainWake();
+        if (work.StopRequested())
             break;
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             bool failed = false;
@@ -365,159 +286,17 @@ void LComm::Run()
 void LComm::EndWorker()
 {
     opened = false;
-    std::lock_guard<std::mutex> guard(doneLock);
-    workerDone = true;
-    doneCv.notify_all();
+    work.Finished();
 }
 
 // ---------------------------------------------------------------------------
 
-LCommProc::LCommProc(LinkSink* owner) : LComm(owner) {}
+LCommProc::LCommProc(LinkSink* owner) : LinkProc<LComm>(KEEP_ALIVE_TIMEOUT_MS, owner) {}
 
-LCommProc::~LCommProc() { LCommProc::Close(); }
+LCommProc::~LCommProc() { Close(); }
 
 bool LCommProc::Open(const std::string& port, int baudRate, int byteSize, int parity, int stopBits)
 {
-    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
-                         .time_since_epoch()
-                         .count();
+    RestartKeepAlive();
     return LComm::Open(port, baudRate, byteSize, parity, stopBits);
-}
-
-void LCommProc::Close()
-{
-    {
-        std::lock_guard<std::mutex> guard(portLock);
-        queue.Clear();
-    }
-    LComm::Close();
-    std::lock_guard<std::mutex> guard(portLock);
-    assembler.Clear();
-    completed.clear();
-    awaitingReply = false;
-}
-
-void LCommProc::Write(const std::uint8_t* data, int size)
-{
-    if (data == nullptr || size <= 0)
-        return;
-    WriteFrame(BSTM(data, data + size), 0);
-}
-
-void LCommProc::Write(const BSTM& bytes) { WriteFrame(bytes, 0); }
-
-void LCommProc::SetTimeout(int ms) { LComm::SetTimeout(ms); }
-
-void LCommProc::SetKeepAliveInterval(int ms)
-{
-    keepAliveInterval.store(std::max(ms, 1));
-    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
-                         .time_since_epoch()
-                         .count();
-    Wake();
-}
-
-void LCommProc::WriteFrame(const BSTM& frame, std::uint8_t append)
-{
-    if (!IsOpen() || frame.empty() || frame.size() > SEND_BUFFER_SIZE)
-        return;
-    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
-                         .time_since_epoch()
-                         .count();
-    std::lock_guard<std::mutex> guard(portLock);
-    HandOverLocked(frame, append != 0);
-}
-
-void LCommProc::HandOverLocked(const BSTM& frame, bool append)
-{
-    if (!awaitingReply) {
-        awaitingReply = true;
-        exchangeStart = Clock::now();
-        queue.EndRun();
-        LoadSendBuffer(frame.data(), frame.size());
-    } else {
-        queue.HandOver(frame, append);
-    }
-    lastCommandCode = frame.size() > 5 ? frame[5] : 0;
-}
-
-std::size_t LCommProc::QueuedFrames()
-{
-    std::lock_guard<std::mutex> guard(portLock);
-    return queue.Size();
-}
-
-bool LCommProc::AwaitingReply()
-{
-    std::lock_guard<std::mutex> guard(portLock);
-    return awaitingReply;
-}
-
-void LCommProc::OnReceiveByte(std::uint8_t byte) { assembler.Push(byte, completed); }
-
-bool LCommProc::AfterReceive()
-{
-    for (;;) {
-        BSTM frame;
-        std::uint32_t ms;
-        {
-            std::lock_guard<std::mutex> guard(portLock);
-            if (completed.empty())
-                return true;
-            frame = std::move(completed.front());
-            completed.erase(completed.begin());
-            // Answered: never send this frame again.
-            sendBuffer[0] = 0;
-            resendCounter = 0;
-            ms = ElapsedMs(exchangeStart);
-        }
-        if (owner) {
-            if (owner->WantsTraffic())
-                owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("R "), frame.data(), frame.size()),
-                                     generation);
-            NoteDelivered();
-            owner->OnLinkFrame(frame, ms, generation, CurrentBaud() != LINK_BAUD_STANDARD);
-            if (!WaitHandled())
-                return false;
-        }
-        std::lock_guard<std::mutex> guard(portLock);
-        SendNext();
-    }
-}
-
-void LCommProc::SendNext()
-{
-    if (queue.Empty()) {
-        awaitingReply = false;
-        return;
-    }
-    exchangeStart = Clock::now();
-    const BSTM front = queue.PopFront();
-    LoadSendBuffer(front.data(), front.size());
-}
-
-bool LCommProc::NextTick(Clock::time_point& when)
-{
-    when = Clock::time_point(Clock::duration(keepAliveDueNs.load()));
-    return true;
-}
-
-void LCommProc::TimerTick()
-{
-    keepAliveDueNs = (Clock::now() + std::chrono::milliseconds(keepAliveInterval.load()))
-                         .time_since_epoch()
-                         .count();
-    KeepAliveTimer();
-}
-
-void LCommProc::KeepAliveTimer()
-{
-    if (keepAliveSuppressed.load())
-        return;
-    std::lock_guard<std::mutex> guard(portLock);
-    if (awaitingReply || !queue.Empty())
-        return;
-    SetTimeout(KEEP_ALIVE_TIMEOUT_MS);
-    const BSTM frame = LCmd(KEEP_ALIVE_ADDRESS, 0x12).GetBytes(1);
-    HandOverLocked(frame, false);
 }

@@ -15,15 +15,14 @@
 // then writes the next queued frame. Close() never waits on the owner.
 
 #include "link/LCommLink.h"
+#include "link/LCommLinkProc.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 
 class LComm {
 public:
@@ -51,7 +50,7 @@ public:
     void SetExtraResends(int count) { extraResends.store(count); }
 
     // The owner has handled the frame it was given last.
-    void FrameHandled();
+    void FrameHandled() { work.FrameHandled(); }
 
     bool IsOpen() const { return opened.load(); }
     std::uint64_t Generation() const { return generation; }
@@ -72,11 +71,16 @@ protected:
     // Port lock held: copy a frame into the send buffer and ask the worker to write it.
     void LoadSendBuffer(const std::uint8_t* data, std::size_t size);
     // Worker: waits until the owner reported the last delivered frame handled.
-    bool WaitHandled();
-    void NoteDelivered() { ++delivered; }
-    bool StopRequested() const { return closeRequested.load(); }
-    void Wake();
+    bool WaitHandled() { return work.WaitHandled(); }
+    void NoteDelivered() { work.NoteDelivered(); }
+    bool StopRequested() const { return work.StopRequested(); }
+    void Wake() { work.Wake(); }
     int CurrentBaud() const { return baud; }
+    // For the frame layer (LinkProc): its lock, whether it shows the frames
+    // it reads, and whether replies come at a rate other than 115200.
+    std::mutex& LinkLock() { return portLock; }
+    static constexpr bool ECHOES_READ_FRAMES = true;
+    bool OtherRate() const { return CurrentBaud() != LINK_BAUD_STANDARD; }
 
     std::mutex portLock;
     LinkSink* const owner;
@@ -99,66 +103,19 @@ private:
     void EndWorker();
 
     int fd = -1;
-    int wakeFd = -1;
     int baud = 0;
-    std::thread worker;
+    LinkWorker work;
     std::atomic<bool> opened{false};
-    std::atomic<bool> closeRequested{false};
     std::atomic<bool> writeRequested{false};
-    std::atomic<std::uint64_t> delivered{0};
-    std::atomic<std::uint64_t> handled{0};
-    std::mutex doneLock;
-    std::condition_variable doneCv;
-    bool workerDone = true;
 };
 
-class LCommProc : public LComm {
+class LCommProc : public LinkProc<LComm> {
 public:
-    static constexpr int KEEP_ALIVE_INTERVAL_MS = 2000;
     static constexpr int KEEP_ALIVE_TIMEOUT_MS = 2000;
-    static constexpr std::uint8_t KEEP_ALIVE_ADDRESS = 1;
 
     explicit LCommProc(LinkSink* owner);
     ~LCommProc() override;
 
     bool Open(const std::string& port, int baudRate, int byteSize, int parity,
               int stopBits) override;
-    void Close() override;
-    // Queued sends, replaceable (append 0).
-    void Write(const std::uint8_t* data, int size) override;
-    void Write(const BSTM& bytes) override;
-    void SetTimeout(int ms) override;
-
-    // Hands over one frame: written at once when no reply is awaited, else
-    // queued; append 0 makes it replaceable (LinkSendQueue).
-    void WriteFrame(const BSTM& frame, std::uint8_t append);
-    // The keep-alive stays off until the owner clears this (after the
-    // address probe), so it never disturbs the probe's short time-out.
-    void SetKeepAliveSuppressed(bool suppressed) { keepAliveSuppressed.store(suppressed); }
-    // Also restarts the keep-alive period.
-    void SetKeepAliveInterval(int ms);
-
-    // For the owner's diagnostics and the tests.
-    std::size_t QueuedFrames();
-    bool AwaitingReply();
-
-protected:
-    void OnReceiveByte(std::uint8_t byte) override;
-    bool AfterReceive() override;
-    bool NextTick(Clock::time_point& when) override;
-    void TimerTick() override;
-
-private:
-    void HandOverLocked(const BSTM& frame, bool append);
-    void SendNext(); // port lock held
-    void KeepAliveTimer();
-
-    std::atomic<bool> keepAliveSuppressed{true};
-    std::atomic<int> keepAliveInterval{KEEP_ALIVE_INTERVAL_MS};
-    LinkFrameAssembler assembler;
-    std::vector<BSTM> completed;
-    LinkSendQueue queue;
-    std::uint8_t lastCommandCode = 0;
-    Clock::time_point exchangeStart{};
-    std::atomic<std::int64_t> keepAliveDueNs{0};
 };

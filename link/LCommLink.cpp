@@ -2,6 +2,13 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
+
 namespace {
 std::atomic<std::uint64_t> generationCounter{0};
 
@@ -151,4 +158,126 @@ QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::si
             line += QStringLiteral("%1 ").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
     }
     return line;
+}
+
+std::uint32_t LinkElapsedMs(std::chrono::steady_clock::time_point start)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    if (ms < 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
+}
+
+std::int64_t LinkDueIn(int ms)
+{
+    return (std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)).time_since_epoch().count();
+}
+
+int LinkWaitMs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point wakeAt)
+{
+    using std::chrono::milliseconds;
+    long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
+    if (wakeAt > now + milliseconds(waitMs))
+        ++waitMs;
+    return static_cast<int>(std::clamp<long long>(waitMs, 0, 60000));
+}
+
+bool LinkWorker::OpenWake()
+{
+    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return wakeFd >= 0;
+}
+
+bool LinkWorker::Start(std::function<void()> run)
+{
+    closeRequested = false;
+    delivered = 0;
+    handled = 0;
+    {
+        std::lock_guard<std::mutex> guard(doneLock);
+        workerDone = false;
+    }
+    try {
+        thread = std::thread(std::move(run));
+    } catch (const std::system_error&) {
+        workerDone = true;
+        CloseWake();
+        return false;
+    }
+    return true;
+}
+
+bool LinkWorker::Stop(int waitMs, const std::function<void()>& onLate)
+{
+    if (OnWorker()) {
+        closeRequested = true;
+        return false;
+    }
+    if (thread.joinable()) {
+        closeRequested = true;
+        Wake();
+        bool done;
+        {
+            std::unique_lock<std::mutex> lk(doneLock);
+            done = doneCv.wait_for(lk, std::chrono::milliseconds(waitMs), [this] { return workerDone; });
+        }
+        if (!done)
+            onLate();
+        // Never leave a running worker behind an object that may be destroyed.
+        thread.join();
+    }
+    return true;
+}
+
+void LinkWorker::CloseWake()
+{
+    if (wakeFd >= 0) {
+        ::close(wakeFd);
+        wakeFd = -1;
+    }
+}
+
+void LinkWorker::Wake()
+{
+    if (wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+}
+
+void LinkWorker::DrainWake()
+{
+    std::uint64_t v;
+    [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
+}
+
+void LinkWorker::FrameHandled()
+{
+    std::uint64_t h = handled.load();
+    const std::uint64_t d = delivered.load();
+    while (h < d && !handled.compare_exchange_weak(h, h + 1)) {
+    }
+    Wake();
+}
+
+bool LinkWorker::WaitHandled()
+{
+    while (!closeRequested.load()) {
+        if (handled.load() >= delivered.load())
+            return true;
+        pollfd p{wakeFd, POLLIN, 0};
+        const int r = ::poll(&p, 1, -1);
+        if (r < 0 && errno != EINTR)
+            return false;
+        DrainWake();
+    }
+    return false;
+}
+
+void LinkWorker::Finished()
+{
+    std::lock_guard<std::mutex> guard(doneLock);
+    workerDone = true;
+    doneCv.notify_all();
 }

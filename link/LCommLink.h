@@ -26,10 +26,15 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Link event codes carried by OnLinkEvent.
@@ -129,3 +134,60 @@ private:
 // Traffic line for a frame: prefix, then "%02X " per byte; the payload of the
 // password commands 0x2D and 0x2F is shown as "**" per byte.
 QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::size_t size);
+
+// Milliseconds since `start`, 0 for a start in the future, capped at 32 bits.
+std::uint32_t LinkElapsedMs(std::chrono::steady_clock::time_point start);
+// steady_clock ticks (time_since_epoch) of the moment `ms` from now.
+std::int64_t LinkDueIn(int ms);
+// Milliseconds a worker may sleep from now until wakeAt: rounded up so a
+// wake-up is never early, and between 0 and 60000.
+int LinkWaitMs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point wakeAt);
+
+// The worker thread of a link with what the serial and USB links share
+// around it: the eventfd that wakes the worker, the stop request, the wait
+// for the worker's end, and the hand-shake by which the worker waits until
+// the owner has handled the frame it delivered last.
+//
+// Start, Stop and CloseWake run on the owner's thread; Wake and
+// FrameHandled on any thread; the rest on the worker.
+class LinkWorker {
+public:
+    // Opens the wake-up descriptor; false when the system refuses one.
+    bool OpenWake();
+    // Clears the stop request and the hand-shake and starts `run` on a new
+    // thread. On failure the wake-up descriptor is closed and false returned.
+    bool Start(std::function<void()> run);
+    bool Running() const { return thread.joinable(); }
+    bool OnWorker() const { return thread.joinable() && thread.get_id() == std::this_thread::get_id(); }
+    // Ends the worker. Called from the worker itself it only asks it to
+    // end and returns false: the owner's next Stop joins it. Otherwise it
+    // waits up to waitMs, calls onLate when the worker had not ended by
+    // then, and never returns with the worker still running.
+    bool Stop(int waitMs, const std::function<void()>& onLate);
+    void CloseWake();
+
+    void Wake();
+    // Reads away pending wake-ups.
+    void DrainWake();
+    int WakeFd() const { return wakeFd; }
+    bool StopRequested() const { return closeRequested.load(); }
+
+    // The owner has handled the frame it was given last.
+    void FrameHandled();
+    void NoteDelivered() { ++delivered; }
+    // Worker: waits until the owner reported the last delivered frame
+    // handled; false when the link is closing or the wait failed.
+    bool WaitHandled();
+    // Worker, at its very end: lets Stop return.
+    void Finished();
+
+private:
+    int wakeFd = -1;
+    std::thread thread;
+    std::atomic<bool> closeRequested{false};
+    std::atomic<std::uint64_t> delivered{0};
+    std::atomic<std::uint64_t> handled{0};
+    std::mutex doneLock;
+    std::condition_variable doneCv;
+    bool workerDone = true;
+};

@@ -1,10 +1,9 @@
 #include "link/Lunitcontrol.h"
 
 #include "link/Conversions.h"
+#include "link/FileWrite.h"
 #include "link/MainServices.h"
 #include "link/UnitFiles.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -150,47 +149,6 @@ std::array<EffectBlock, EFFECT_TEMPLATES> MakeEffectTemplates()
     return out;
 }
 
-bool IsInput(int ch)
-{
-    return ch >= CH_IN_A && ch <= CH_IN_C;
-}
-bool IsMic(int ch)
-{
-    return ch == CH_IN_A || ch == CH_IN_B;
-}
-bool IsOutput(int ch)
-{
-    return ch >= CH_OUT_FIRST && ch <= CH_OUT_LAST;
-}
-
-// Delay id to its word in the layout A blocks; 0 for an unknown id.
-std::size_t DelayOffset(int id)
-{
-    switch (id) {
-    case 9: return OutABase(3) + OUT_DELAY1;
-    case 10: return OutABase(3) + OUT_DELAY2;
-    case 4: return OutABase(4) + OUT_DELAY1;
-    case 5: return OutABase(5) + OUT_DELAY1;
-    case 11: return OutABase(6) + OUT_DELAY1;
-    case 12: return OutABase(6) + OUT_DELAY2;
-    default: return 0;
-    }
-}
-
-// Bit of the mute word for a channel, -1 when it has none.
-int MuteBit(int ch)
-{
-    if (ch == CH_ALL)
-        return 0;
-    if (ch == CH_IN_A)
-        return 1;
-    if (ch == CH_IN_C)
-        return 2;
-    if (IsOutput(ch))
-        return ch;
-    return -1;
-}
-
 // Builds a command for the registered main window and sends it through the
 // setters' path, unless there is none or sending is suppressed.
 template <typename Cmd, typename... Args>
@@ -299,16 +257,18 @@ std::uint8_t* LUnitControl::BypassFlag(int channel, int band, bool layoutA)
     return const_cast<std::uint8_t*>(std::as_const(*this).BypassFlag(channel, band, layoutA));
 }
 
-std::size_t LUnitControl::HighPassOffset(int channel) const
+std::size_t LUnitControl::LowCutOffset(int channel, bool layoutA)
 {
     if (IsMic(channel))
         return BandOffset(channel, MIC_LOW_CUT_BAND, true);
     if (channel == CH_IN_C)
         return BandOffset(channel, MUSIC_LOW_CUT_BAND, true);
     if (IsOutput(channel))
-        return BandOffset(channel, OUT_LOW_CUT_BAND, IsLayoutA());
+        return BandOffset(channel, OUT_LOW_CUT_BAND, layoutA);
     return 0;
 }
+
+std::size_t LUnitControl::HighPassOffset(int channel) const { return LowCutOffset(channel, IsLayoutA()); }
 
 // --- Getters -----------------------------------------------------------------
 
@@ -1099,14 +1059,5 @@ BSTM LUnitControl::BuildUnitFile() const
 
 bool LUnitControl::SaveUnitFile(const QString& path) const
 {
-    const BSTM content = BuildUnitFile();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(content.size());
-    if (file.write(reinterpret_cast<const char*>(content.data()), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileBytes(path, BuildUnitFile());
 }

@@ -116,6 +116,42 @@ inline constexpr int CH_ECHO_EQ = 7;
 inline constexpr int CH_RVB_EQ = 8;
 inline constexpr int CH_ALL = 13;
 
+// Channel kinds and the addresses that hang on a channel or an id alone;
+// the editor's model and the simulated unit must agree on them.
+namespace BlockLayout {
+inline constexpr bool IsInput(int ch) { return ch >= CH_IN_A && ch <= CH_IN_C; }
+inline constexpr bool IsMic(int ch) { return ch == CH_IN_A || ch == CH_IN_B; }
+inline constexpr bool IsOutput(int ch) { return ch >= CH_OUT_FIRST && ch <= CH_OUT_LAST; }
+
+// Delay id to its word in the layout A blocks; 0 for an unknown id.
+inline constexpr std::size_t DelayOffset(int id)
+{
+    switch (id) {
+    case 9: return OutABase(3) + OUT_DELAY1;
+    case 10: return OutABase(3) + OUT_DELAY2;
+    case 4: return OutABase(4) + OUT_DELAY1;
+    case 5: return OutABase(5) + OUT_DELAY1;
+    case 11: return OutABase(6) + OUT_DELAY1;
+    case 12: return OutABase(6) + OUT_DELAY2;
+    default: return 0;
+    }
+}
+
+// Bit of the mute word for a channel, -1 when it has none.
+inline constexpr int MuteBit(int ch)
+{
+    if (ch == CH_ALL)
+        return 0;
+    if (ch == CH_IN_A)
+        return 1;
+    if (ch == CH_IN_C)
+        return 2;
+    if (IsOutput(ch))
+        return ch;
+    return -1;
+}
+}  // namespace BlockLayout
+
 inline constexpr std::size_t IMAGE_SIZE = 1565;   // block bytes 1..1565
 inline constexpr int READBACK_CHUNKS = 32;
 inline constexpr std::size_t READBACK_CHUNK_DATA = 50;
@@ -147,6 +183,11 @@ public:
     bool IsLayoutA() const { return Word(BlockLayout::HI_MODE) == 1; }
     // Number of band records of a channel: 34 inputs, 12 outputs, 8 for 7 and 8.
     static int BandCount(int channel);
+    // Offset of a band record in the block, 0 when the channel has no such
+    // band (offset 0 is never a record). layoutA picks the output layout.
+    static std::size_t BandOffset(int channel, int band, bool layoutA);
+    // Offset of a channel's low-cut record, 0 when it has none.
+    static std::size_t LowCutOffset(int channel, bool layoutA);
 
     // --- Getters --------------------------------------------------------
     LBandParam GetBand(int channel, int band) const;
@@ -281,9 +322,6 @@ private:
     void SetWord(std::size_t offset, std::uint16_t value);
     LBandParam ReadBand(std::size_t offset) const;
     void WriteBand(std::size_t offset, const LBandParam& rec);
-    // Offset of a band record in the block, 0 when the channel has no such
-    // band (offset 0 is never a record). layoutA picks the output layout.
-    static std::size_t BandOffset(int channel, int band, bool layoutA);
     std::uint8_t* BypassFlag(int channel, int band, bool layoutA);
     const std::uint8_t* BypassFlag(int channel, int band, bool layoutA) const;
     std::size_t HighPassOffset(int channel) const;

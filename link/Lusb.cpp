@@ -3,27 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <system_error>
-#include <unistd.h>
-
-namespace {
-
-std::uint32_t ElapsedMs(LUsb::Clock::time_point start)
-{
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(LUsb::Clock::now() - start).count();
-    if (ms < 0)
-        return 0;
-    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
-}
-
-std::int64_t DueIn(int ms)
-{
-    return (LUsb::Clock::now() + std::chrono::milliseconds(ms)).time_since_epoch().count();
-}
-
-} // namespace
 
 LUsb::LUsb(LinkSink* owner, HidReportWriter* writer)
     : owner(owner), writer(writer), generation(NextLinkGeneration())
@@ -47,27 +26,14 @@ int LUsb::ReportFrameLength(const std::uint8_t* data, int size)
 
 bool LUsb::Open()
 {
-    if (worker.joinable() || opened.load())
+    if (work.Running() || opened.load())
         return false;
-    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd < 0)
+    if (!work.OpenWake())
         return false;
-    closeRequested = false;
     writeRequested = false;
-    delivered = 0;
-    handled = 0;
-    {
-        std::lock_guard<std::mutex> g(doneLock);
-        workerDone = false;
-    }
     opened = true;
-    try {
-        worker = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
+    if (!work.Start([this] { Run(); })) {
         opened = false;
-        workerDone = true;
-        ::close(wakeFd);
-        wakeFd = -1;
         return false;
     }
     return true;
@@ -75,32 +41,14 @@ bool LUsb::Open()
 
 void LUsb::Close()
 {
-    if (worker.joinable() && worker.get_id() == std::this_thread::get_id()) {
-        // Called from a report on our own worker: ask it to end; the
-        // owner's Close or the destructor joins it later.
-        closeRequested = true;
+    // Called from a report on our own worker, Close only asks it to end;
+    // the owner's Close or the destructor joins it later.
+    if (!work.Stop(STOP_WAIT_MS, [this] { OnLinkEvent(LINK_STOP_TIMEOUT, 0); }))
         return;
-    }
-    if (worker.joinable()) {
-        closeRequested = true;
-        Wake();
-        bool done;
-        {
-            std::unique_lock<std::mutex> lk(doneLock);
-            done = doneCv.wait_for(lk, std::chrono::milliseconds(STOP_WAIT_MS),
-                                   [this] { return workerDone; });
-        }
-        if (!done)
-            OnLinkEvent(LINK_STOP_TIMEOUT, 0);
-        worker.join();
-    }
     opened = false;
     std::lock_guard<std::mutex> g(linkLock);
     reports.clear();
-    if (wakeFd >= 0) {
-        ::close(wakeFd);
-        wakeFd = -1;
-    }
+    work.CloseWake();
 }
 
 void LUsb::Write(const std::uint8_t* data, int size)
@@ -141,15 +89,6 @@ bool LUsb::PutReport(const std::uint8_t* data, int size)
 
 void LUsb::SetTimeout(int ms) { timeout.store(std::max(ms, 1)); }
 
-void LUsb::FrameHandled()
-{
-    std::uint64_t h = handled.load();
-    const std::uint64_t d = delivered.load();
-    while (h < d && !handled.compare_exchange_weak(h, h + 1)) {
-    }
-    Wake();
-}
-
 void LUsb::OnLinkEvent(int code, std::uint8_t value)
 {
     if (owner)
@@ -179,29 +118,6 @@ void LUsb::HidSend()
     }
     if (writer)
         writer->HidWrite(sendBuffer.data(), static_cast<int>(sendLength));
-}
-
-void LUsb::Wake()
-{
-    if (wakeFd >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
-    }
-}
-
-bool LUsb::WaitHandled()
-{
-    while (!closeRequested.load()) {
-        if (handled.load() >= delivered.load())
-            return true;
-        pollfd p{wakeFd, POLLIN, 0};
-        const int r = ::poll(&p, 1, -1);
-        if (r < 0 && errno != EINTR)
-            return false;
-        std::uint64_t v;
-        [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
-    }
-    return false;
 }
 
 void LUsb::HandleTimeout(int& grace)
@@ -236,7 +152,7 @@ void LUsb::Run()
     auto waitStart = Clock::now();
     int grace = 0;
     for (;;) {
-        if (closeRequested.load())
+        if (work.StopRequested())
             break;
         if (writeRequested.exchange(false)) {
             std::lock_guard<std::mutex> g(linkLock);
@@ -249,10 +165,7 @@ void LUsb::Run()
         Clock::time_point tick{};
         const bool hasTick = NextTick(tick);
         const auto wakeAt = hasTick ? std::min(deadline, tick) : deadline;
-        long long waitMs = std::chrono::duration_cast<milliseconds>(wakeAt - now).count();
-        if (wakeAt > now + milliseconds(waitMs))
-            ++waitMs;
-        waitMs = std::clamp<long long>(waitMs, 0, 60000);
+        int waitMs = LinkWaitMs(now, wakeAt);
         {
             // Reports handed in while we waited for the owner found their
             // wake-up already taken.
@@ -260,14 +173,12 @@ void LUsb::Run()
             if (!reports.empty())
                 waitMs = 0;
         }
-        pollfd p{wakeFd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(waitMs)) < 0 && errno != EINTR)
+        pollfd p{work.WakeFd(), POLLIN, 0};
+        if (::poll(&p, 1, waitMs) < 0 && errno != EINTR)
             break; // nothing to report on this link kind; Close cleans up
-        if (p.revents & POLLIN) {
-            std::uint64_t v;
-            [[maybe_unused]] ssize_t n = ::read(wakeFd, &v, sizeof v);
-        }
-        if (closeRequested.load())
+        if (p.revents & POLLIN)
+            work.DrainWake();
+        if (work.StopRequested())
             break;
         bool received = false;
         {
@@ -302,146 +213,20 @@ void LUsb::Run()
 void LUsb::EndWorker()
 {
     opened = false;
-    std::lock_guard<std::mutex> g(doneLock);
-    workerDone = true;
-    doneCv.notify_all();
+    work.Finished();
 }
 
 // ---------------------------------------------------------------------------
 
-LUsbProc::LUsbProc(LinkSink* owner, HidReportWriter* writer) : LUsb(owner, writer) {}
+LUsbProc::LUsbProc(LinkSink* owner, HidReportWriter* writer)
+    : LinkProc<LUsb>(KEEP_ALIVE_TIMEOUT_MS, owner, writer)
+{
+}
 
-LUsbProc::~LUsbProc() { LUsbProc::Close(); }
+LUsbProc::~LUsbProc() { Close(); }
 
 bool LUsbProc::Open()
 {
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
+    RestartKeepAlive();
     return LUsb::Open();
-}
-
-void LUsbProc::Close()
-{
-    {
-        std::lock_guard<std::mutex> g(linkLock);
-        queue.Clear();
-    }
-    LUsb::Close();
-    std::lock_guard<std::mutex> g(linkLock);
-    assembler.Clear();
-    completed.clear();
-    awaitingReply = false;
-}
-
-void LUsbProc::Write(const std::uint8_t* data, int size)
-{
-    if (data == nullptr || size <= 0)
-        return;
-    WriteFrame(BSTM(data, data + size), 0);
-}
-
-void LUsbProc::Write(const BSTM& bytes) { WriteFrame(bytes, 0); }
-
-void LUsbProc::SetTimeout(int ms) { LUsb::SetTimeout(ms); }
-
-void LUsbProc::SetKeepAliveInterval(int ms)
-{
-    keepAliveInterval.store(std::max(ms, 1));
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
-    Wake();
-}
-
-void LUsbProc::WriteFrame(const BSTM& frame, std::uint8_t append)
-{
-    if (!IsOpen() || frame.empty() || frame.size() > SEND_BUFFER_SIZE)
-        return;
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
-    std::lock_guard<std::mutex> g(linkLock);
-    HandOverLocked(frame, append != 0);
-}
-
-void LUsbProc::HandOverLocked(const BSTM& frame, bool append)
-{
-    if (!awaitingReply) {
-        awaitingReply = true;
-        exchangeStart = Clock::now();
-        queue.EndRun();
-        LoadSendBuffer(frame.data(), frame.size());
-    } else {
-        queue.HandOver(frame, append);
-    }
-    lastCommandCode = frame.size() > 5 ? frame[5] : 0;
-}
-
-std::size_t LUsbProc::QueuedFrames()
-{
-    std::lock_guard<std::mutex> g(linkLock);
-    return queue.Size();
-}
-
-bool LUsbProc::AwaitingReply()
-{
-    std::lock_guard<std::mutex> g(linkLock);
-    return awaitingReply;
-}
-
-void LUsbProc::OnReceiveByte(std::uint8_t byte) { assembler.Push(byte, completed); }
-
-bool LUsbProc::AfterReceive()
-{
-    for (;;) {
-        BSTM frame;
-        std::uint32_t ms;
-        {
-            std::lock_guard<std::mutex> g(linkLock);
-            if (completed.empty())
-                return true;
-            frame = std::move(completed.front());
-            completed.erase(completed.begin());
-            sendBuffer[0] = 0; // answered: never sent again
-            resendCounter = 0;
-            ms = ElapsedMs(exchangeStart);
-        }
-        if (owner) {
-            NoteDelivered();
-            owner->OnLinkFrame(frame, ms, generation, false);
-            if (!WaitHandled())
-                return false;
-        }
-        std::lock_guard<std::mutex> g(linkLock);
-        SendNext();
-    }
-}
-
-void LUsbProc::SendNext()
-{
-    if (queue.Empty()) {
-        awaitingReply = false;
-        return;
-    }
-    exchangeStart = Clock::now();
-    const BSTM front = queue.PopFront();
-    LoadSendBuffer(front.data(), front.size());
-}
-
-bool LUsbProc::NextTick(Clock::time_point& when)
-{
-    when = Clock::time_point(Clock::duration(keepAliveDueNs.load()));
-    return true;
-}
-
-void LUsbProc::TimerTick()
-{
-    keepAliveDueNs = DueIn(keepAliveInterval.load());
-    KeepAliveTimer();
-}
-
-void LUsbProc::KeepAliveTimer()
-{
-    if (keepAliveSuppressed.load())
-        return;
-    std::lock_guard<std::mutex> g(linkLock);
-    if (awaitingReply || !queue.Empty())
-        return;
-    SetTimeout(KEEP_ALIVE_TIMEOUT_MS);
-    HandOverLocked(LCmd(KEEP_ALIVE_ADDRESS, 0x12).GetBytes(1), false);
 }

@@ -9,15 +9,14 @@
 // reports come in through PutReport, which checks and queues them.
 
 #include "link/LCommLink.h"
+#include "link/LCommLinkProc.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 class HidReportWriter {
 public:
@@ -51,7 +50,7 @@ public:
     virtual void SetTimeout(int ms);
     void SetRetryCount(int count) { retryCount.store(count); }
 
-    void FrameHandled();
+    void FrameHandled() { work.FrameHandled(); }
     bool IsOpen() const { return opened.load(); }
     std::uint64_t Generation() const { return generation; }
     int Timeout() const { return timeout.load(); }
@@ -68,9 +67,13 @@ protected:
 
     void LoadSendBuffer(const std::uint8_t* data, std::size_t size); // link lock held
     void HidSend();                                                   // link lock held
-    bool WaitHandled();
-    void NoteDelivered() { ++delivered; }
-    void Wake();
+    bool WaitHandled() { return work.WaitHandled(); }
+    void NoteDelivered() { work.NoteDelivered(); }
+    void Wake() { work.Wake(); }
+    // For the frame layer (LinkProc); PutReport shows what comes in.
+    std::mutex& LinkLock() { return linkLock; }
+    static constexpr bool ECHOES_READ_FRAMES = false;
+    bool OtherRate() const { return false; }
 
     std::mutex linkLock;
     LinkSink* const owner;
@@ -89,58 +92,18 @@ private:
     void EndWorker();
 
     std::deque<BSTM> reports; // under the link lock
-    int wakeFd = -1;
-    std::thread worker;
+    LinkWorker work;
     std::atomic<bool> opened{false};
-    std::atomic<bool> closeRequested{false};
     std::atomic<bool> writeRequested{false};
-    std::atomic<std::uint64_t> delivered{0};
-    std::atomic<std::uint64_t> handled{0};
-    std::mutex doneLock;
-    std::condition_variable doneCv;
-    bool workerDone = true;
 };
 
-class LUsbProc : public LUsb {
+// Reports are parsed as frames from the start; raw mode is never used.
+class LUsbProc : public LinkProc<LUsb> {
 public:
-    static constexpr int KEEP_ALIVE_INTERVAL_MS = 2000;
     static constexpr int KEEP_ALIVE_TIMEOUT_MS = 5000;
-    static constexpr std::uint8_t KEEP_ALIVE_ADDRESS = 1;
 
     LUsbProc(LinkSink* owner, HidReportWriter* writer);
     ~LUsbProc() override;
 
     bool Open() override;
-    void Close() override;
-    void Write(const std::uint8_t* data, int size) override;
-    void Write(const BSTM& bytes) override;
-    void SetTimeout(int ms) override;
-
-    void WriteFrame(const BSTM& frame, std::uint8_t append);
-    void SetKeepAliveSuppressed(bool suppressed) { keepAliveSuppressed.store(suppressed); }
-    // Also restarts the keep-alive period.
-    void SetKeepAliveInterval(int ms);
-    std::size_t QueuedFrames();
-    bool AwaitingReply();
-
-protected:
-    void OnReceiveByte(std::uint8_t byte) override;
-    bool AfterReceive() override;
-    bool NextTick(Clock::time_point& when) override;
-    void TimerTick() override;
-
-private:
-    void HandOverLocked(const BSTM& frame, bool append);
-    void SendNext();
-    void KeepAliveTimer();
-
-    std::atomic<bool> keepAliveSuppressed{true};
-    std::atomic<int> keepAliveInterval{KEEP_ALIVE_INTERVAL_MS};
-    // Reports are parsed as frames from the start; raw mode is never used.
-    LinkFrameAssembler assembler;
-    std::vector<BSTM> completed;
-    LinkSendQueue queue;
-    std::uint8_t lastCommandCode = 0;
-    Clock::time_point exchangeStart{};
-    std::atomic<std::int64_t> keepAliveDueNs{0};
 };

@@ -279,6 +279,12 @@ private:
     void bindTransfers();
     void wirePresetDialogs();
     void showInformation(const QString& key);
+    // Nothing else goes out while a transfer runs: the level polling stops
+    // and the meters clear.
+    void stopLevelPolling();
+    // Opens the progress window, when there is one, at 0 of max with the
+    // text of a language key.
+    void showProgressModal(const QString& textKey, int max);
     void tmUploadTimer();
     void checkPresetFileSent();
     void endPresetFileSend();

@@ -772,9 +772,7 @@ void TfmMain::Disconnect()
     }
     identified = false;
     setEnabled(true);
-    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
-        t->stop();
-    ResetMeters();
+    stopLevelPolling();
     for (int n = 1; n <= 4; ++n)
         if (auto* led = Find<RectLight>(QStringLiteral("ilrCompLedOut%1").arg(n)))
             led->SetOn(false);

@@ -77,6 +77,23 @@ void TfmMain::showInformation(const QString& key)
     fmInformation->ShowModal();
 }
 
+void TfmMain::stopLevelPolling()
+{
+    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
+        t->stop();
+    ResetMeters();
+}
+
+void TfmMain::showProgressModal(const QString& textKey, int max)
+{
+    if (!fmProcess)
+        return;
+    fmProcess->SetStatusText(GetLanguageText(textKey));
+    fmProcess->SetPosition(0);
+    fmProcess->SetMax(max);
+    fmProcess->ShowModal();
+}
+
 bool TfmMain::transferOnCurrentLink() const
 {
     return transferLink != 0 && isCurrentLink(transferLink);
@@ -178,9 +195,7 @@ void TfmMain::StorePreset(int slotIndex, const QString& name)
         showInformation(QStringLiteral("SID_INFO_CON_FIRST"));
         return;
     }
-    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
-        t->stop();
-    ResetMeters();
+    stopLevelPolling();
     // Preset number on the wire: 1..16 for U01..U16.
     currentPreset = slotIndex + 1;
     unitControl->SetPresetUsed(slotIndex);
@@ -195,12 +210,7 @@ void TfmMain::StorePreset(int slotIndex, const QString& name)
         SendCommand(CM_MCS_PRESETNAME(static_cast<std::uint8_t>(unitAddress), unitControl->GetPresetNameBlock()), 1, 1);
         BeginPendingOperation(OP_STORE_PRESET);
     });
-    if (!fmProcess)
-        return;
-    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_STORE_PRESET")));
-    fmProcess->SetPosition(0);
-    fmProcess->SetMax(2);
-    fmProcess->ShowModal();
+    showProgressModal(QStringLiteral("SID_STORE_PRESET"), 2);
 }
 
 void TfmMain::RecallPreset(int slotIndex)
@@ -212,21 +222,14 @@ void TfmMain::RecallPreset(int slotIndex)
         showInformation(QStringLiteral("SID_INFO_CON_FIRST"));
         return;
     }
-    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
-        t->stop();
-    ResetMeters();
+    stopLevelPolling();
     SetLinkTimeout(10000);
     currentPreset = slotIndex;
     startWhenLinkIdle([this, slotIndex] {
         sendCmd(CmdCode::RECALL, static_cast<std::uint8_t>(slotIndex), 1);
         BeginPendingOperation(OP_RECALL_PRESET);
     });
-    if (!fmProcess)
-        return;
-    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_LOAD_PRESET")));
-    fmProcess->SetPosition(0);
-    fmProcess->SetMax(kChunks);
-    fmProcess->ShowModal();
+    showProgressModal(QStringLiteral("SID_LOAD_PRESET"), kChunks);
 }
 
 // --- Preset file -------------------------------------------------------------------------
@@ -350,19 +353,12 @@ void TfmMain::UploadUnit()
         showInformation(QStringLiteral("SID_INFO_NO_SAVE_EXIST"));
         return;
     }
-    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
-        t->stop();
-    ResetMeters();
+    stopLevelPolling();
     uploadStep = UploadStep::Info;
     uploadPosition = 0;
     transferLink = currentGeneration();
     SendCommand(CM_MCS_READ_EEPROM(static_cast<std::uint8_t>(unitAddress), 0, UNIT_INFO_SIZE), 1, 1);
-    if (!fmProcess)
-        return;
-    fmProcess->SetPosition(0);
-    fmProcess->SetMax(count);
-    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_UPLOAD_PRESET")));
-    fmProcess->ShowModal();
+    showProgressModal(QStringLiteral("SID_UPLOAD_PRESET"), count);
 }
 
 void TfmMain::OnEepromReadReply(int slot)
@@ -451,9 +447,7 @@ void TfmMain::DownloadUnit()
     downloading = true;
     downloadChunk = 0;
     transferLink = currentGeneration();
-    if (QTimer* t = Timer(QStringLiteral("tmInLevelDet")))
-        t->stop();
-    ResetMeters();
+    stopLevelPolling();
     SetLinkTimeout(10000);
     SetLinkWatchdogLimit(15);
     startWhenLinkIdle([this] {

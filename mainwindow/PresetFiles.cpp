@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 std::optional<BSTM> ReadFileHead(const QString& path, qint64 maxBytes)
 {
@@ -24,19 +23,6 @@ std::optional<BSTM> ReadFileHead(const QString& path, qint64 maxBytes)
     }
     bytes.resize(static_cast<std::size_t>(total));
     return bytes;
-}
-
-bool WriteFileBytes(const QString& path, const BSTM& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(content.size());
-    if (file.write(reinterpret_cast<const char*>(content.data()), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 std::optional<QString> ChooseSavePath(FileDialog* dialog, QWidget* owner, const QString& ext)

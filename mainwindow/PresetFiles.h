@@ -3,6 +3,7 @@
 // code page on the way to the file system.
 #pragma once
 
+#include "link/FileWrite.h"
 #include "link/Lcmd.h"
 
 #include <QString>
@@ -16,11 +17,6 @@ class QWidget;
 // it cannot be opened or read. Reading one byte more than a format's size
 // tells a long file from an exact one without loading a huge file.
 std::optional<BSTM> ReadFileHead(const QString& path, qint64 maxBytes);
-
-// Writes the whole content through a temporary file that replaces the
-// target only once everything is written: on any failure the old file, if
-// one exists, stays as it was and false is returned.
-bool WriteFileBytes(const QString& path, const BSTM& content);
 
 // Runs a save dialog and derives the path a save writes to: the chosen
 // folder, the file name up to its first "." and ext. The dialog asked about

@@ -77,6 +77,12 @@ protected:
     {
         SetUpApplicationLook();
         ShellWindow::SetModalRunner([this](ShellWindow* w) { return RunModal(w); });
+        MakeEditor();
+    }
+
+    // The main window with its secondary windows, scanning the test's ports.
+    void MakeEditor()
+    {
         main = std::make_unique<TfmMain>();
         fmMain = main.get();
         CreateSecondaryWindows(main.get());

@@ -96,16 +96,7 @@ protected:
         main.reset();
         ports = std::move(newPorts);
         scansWithoutUnit = 0;
-        main = std::make_unique<TfmMain>();
-        fmMain = main.get();
-        CreateSecondaryWindows(main.get());
-        main->UseHidBackend(std::make_unique<FakeHidBackend>());
-        fmNetwork->SetPortLister([this] {
-            std::vector<SerialPortInfo> out;
-            for (const std::string& p : ports)
-                out.push_back({p, "test"});
-            return out;
-        });
+        MakeEditor();
     }
 
     QString WriteFile(const QString& name, const QByteArray& bytes)

@@ -3,6 +3,7 @@
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/LMyFFTDrawPhase.h"
 #include "graphs/Plot.h"
+#include "GraphsTestSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace {
-
-void EnsureApp() {
-  static int argc = 1;
-  static char arg0[] = "test_graphs";
-  static char* argv[] = {arg0, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
 
 // Shows the display at a size and lets its first paint lay out the pages.
 void ShowAt(FFTDrawBase& d, int w, int h) {

@@ -1,5 +1,6 @@
 #include "graphs/MyPEQGain.h"
 #include "link/Conversions.h"
+#include "GraphsTestSupport.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,26 +12,6 @@
 #include <limits>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char arg0[] = "test_graphs";
-    static char* argv[] = {arg0, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
-
-// Captures the texts of the editor's error messages while alive.
-struct MessageCapture {
-    QStringList texts;
-    PeqMessageHandler previous;
-    MessageCapture()
-    {
-        previous = SetPeqMessageHandler([this](const QString& t) { texts << t; });
-    }
-    ~MessageCapture() { SetPeqMessageHandler(previous); }
-};
 
 class PeqGainTest : public ::testing::Test {
 protected:

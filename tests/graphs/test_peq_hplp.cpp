@@ -1,5 +1,6 @@
 #include "graphs/MyPEQHpLp.h"
 #include "link/Conversions.h"
+#include "GraphsTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,25 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char arg0[] = "test_graphs";
-    static char* argv[] = {arg0, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
-
-struct MessageCapture {
-    QStringList texts;
-    PeqMessageHandler previous;
-    MessageCapture()
-    {
-        previous = SetPeqMessageHandler([this](const QString& t) { texts << t; });
-    }
-    ~MessageCapture() { SetPeqMessageHandler(previous); }
-};
 
 class PeqHpLpTest : public ::testing::Test {
 protected:

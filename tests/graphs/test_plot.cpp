@@ -2,6 +2,7 @@
 // the response calculator.
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/Plot.h"
+#include "GraphsTestSupport.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-void EnsureApp() {
-  static int argc = 1;
-  static char arg0[] = "test_graphs";
-  static char* argv[] = {arg0, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
 
 // Normalised analog section (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0); the
 // bilinear transform with prewarping maps digital frequency f onto the

@@ -1,19 +1,11 @@
 #include "graphs/LProgressBar.h"
+#include "GraphsTestSupport.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char arg0[] = "test_graphs";
-    static char* argv[] = {arg0, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
 
 class ProgressBarTest : public ::testing::Test {
 protected:

@@ -23,60 +23,6 @@ private:
     BSTM& b;
 };
 
-bool IsInput(int ch) { return ch >= CH_IN_A && ch <= CH_IN_C; }
-bool IsMic(int ch) { return ch == CH_IN_A || ch == CH_IN_B; }
-bool IsOutput(int ch) { return ch >= CH_OUT_FIRST && ch <= CH_OUT_LAST; }
-
-// Offset of a band record, 0 when the channel has no such band.
-std::size_t BandOffset(int ch, int band, bool layoutA)
-{
-    if (band < 0 || band >= LUnitControl::BandCount(ch))
-        return 0;
-    const auto r = static_cast<std::size_t>(BAND_RECORD_SIZE) * static_cast<std::size_t>(band);
-    if (IsInput(ch))
-        return InputBase(ch) + r;
-    if (IsOutput(ch))
-        return (layoutA ? OutABase(ch) : OutBBase(ch)) + r;
-    return (ch == CH_ECHO_EQ ? ECHO_EQ : RVB_EQ) + r;
-}
-
-std::size_t LowCutOffset(int ch, bool layoutA)
-{
-    if (IsMic(ch))
-        return BandOffset(ch, MIC_LOW_CUT_BAND, true);
-    if (ch == CH_IN_C)
-        return BandOffset(ch, MUSIC_LOW_CUT_BAND, true);
-    if (IsOutput(ch))
-        return BandOffset(ch, OUT_LOW_CUT_BAND, layoutA);
-    return 0;
-}
-
-std::size_t DelayOffset(int id)
-{
-    switch (id) {
-    case 9: return OutABase(3) + OUT_DELAY1;
-    case 10: return OutABase(3) + OUT_DELAY2;
-    case 4: return OutABase(4) + OUT_DELAY1;
-    case 5: return OutABase(5) + OUT_DELAY1;
-    case 11: return OutABase(6) + OUT_DELAY1;
-    case 12: return OutABase(6) + OUT_DELAY2;
-    default: return 0;
-    }
-}
-
-int MuteBit(int ch)
-{
-    if (ch == CH_ALL)
-        return 0;
-    if (ch == CH_IN_A)
-        return 1;
-    if (ch == CH_IN_C)
-        return 2;
-    if (IsOutput(ch))
-        return ch;
-    return -1;
-}
-
 constexpr std::size_t RvbWordOffset(int w) { return RVB_WORDS + 2 * static_cast<std::size_t>(w); }
 constexpr std::size_t EchoWordOffset(int w) { return ECHO_WORDS + 2 * static_cast<std::size_t>(w); }
 
@@ -101,7 +47,7 @@ bool UnitSimApplyCommand(std::uint8_t code, const BSTM& p, BSTM& block)
     case CmdCode::PEQ: {
         if (!has(8))
             return false;
-        const std::size_t off = BandOffset(p[0], p[1], e.LayoutA());
+        const std::size_t off = LUnitControl::BandOffset(p[0], p[1], e.LayoutA());
         if (off == 0)
             return false;
         e.SetWord(off, word(2));
@@ -117,9 +63,9 @@ bool UnitSimApplyCommand(std::uint8_t code, const BSTM& p, BSTM& block)
         const int ch = p[0];
         std::size_t off = 0;
         if (code == CmdCode::HIGH_PASS)
-            off = LowCutOffset(ch, e.LayoutA());
+            off = LUnitControl::LowCutOffset(ch, e.LayoutA());
         else if (IsOutput(ch))
-            off = BandOffset(ch, OUT_HIGH_CUT_BAND, e.LayoutA());
+            off = LUnitControl::BandOffset(ch, OUT_HIGH_CUT_BAND, e.LayoutA());
         if (off == 0)
             return false;
         // Only the frequency and the kind travel; gain and Q stay.

@@ -1,4 +1,5 @@
-// One QApplication for the widget tests of this program.
+// One QApplication for the widget tests of a test program; the program
+// passes its own name in QE_TEST_PROGRAM, as its argv[0] would be.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ public:
     {
         if (!QApplication::instance()) {
             static int argc = 1;
-            static char name[] = "test_mainwindow";
+            static char name[] = QE_TEST_PROGRAM;
             static char* argv[] = {name, nullptr};
             new QApplication(argc, argv);
         }
