@@ -445,6 +445,12 @@ void ChannelGraph(Catalogue& cat, int c)
     for (int k = 0; k < 9; ++k)
         cat.add(kScaleLabelPrefixes[k] + S(c), K::Label, g, 1046, kScaleLabelTops[k], 24, 14).text =
             kScaleLabelCaptions[k];
+    // The level handler writes each channel's level in dB here; the window
+    // keeps it out of sight, the meter being what the user reads.
+    if (c <= 6) {
+        const QString readOut = c < 3 ? QString(QChar('A' + c)) : QString::number(c - 2);
+        cat.add("Label" + readOut, K::Label, g, 1040, 244, 60, 14).flags = kHidden;
+    }
 }
 
 void EffectGraph(Catalogue& cat)

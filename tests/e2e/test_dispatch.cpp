@@ -3,6 +3,8 @@
 // of the send path.
 #include "E2eFixture.h"
 
+#include <QLabel>
+
 #include "platform/Controls.h"
 
 namespace {
@@ -121,6 +123,11 @@ TEST_F(DispatchTest, LevelRepliesMoveTheMeters)
     }
     // A short reply changes nothing, but still ends a waiting file send.
     Reply(0x40, LevelPayload(0x00, 0x3F, 0x00));
+    for (const char* label : {"LabelA", "LabelB", "LabelC", "Label1", "Label2", "Label3", "Label4"}) {
+        auto* readOut = main->Find<QLabel>(label);
+        ASSERT_NE(readOut, nullptr) << label;
+        EXPECT_EQ(readOut->text(), "-6.02") << label;
+    }
     main->SetLevelReplyOperation(12);
     BSTM shortPayload = LevelPayload(0xFF, 0xFF, 0xFF);
     shortPayload.resize(39);
