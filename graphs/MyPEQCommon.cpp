@@ -152,6 +152,12 @@ void PeqEdit::mousePressEvent(QMouseEvent* e)
 PeqTypeList::PeqTypeList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
+    // The lists are as narrow as the rows allow; the fonts here run wider
+    // than the one the layout was drawn for, so the lists use a smaller one
+    // to show "Low Shelf" and "High Shelf" whole.
+    QFont f = font();
+    f.setPixelSize(9);
+    setFont(f);
 }
 
 void PeqTypeList::wheelEvent(QWheelEvent* e)
