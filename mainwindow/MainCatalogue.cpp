@@ -366,13 +366,14 @@ void EffectPage(Catalogue& cat)
     cat.sliderCluster(p, "GainOut5", 404, kTop, false, 0, 100, 70, 2, "70");
     cat.limiterCluster(p, "LimitOut5", 472, kTop, "cvdLimitOut5", 7, "udLimitOut5", 1, "rzsLimitAddOut5",
                        "rzsLimitSubOut5", K::ShapeButton, 7);
-    const struct {
+    struct SliderRow {
         const char* what;
         int max;
         int pos;
         int tag;
         const char* text;
-    } echo[7] = {{"EchoGain", 100, 0, 2, "20"},     {"EchoRepeat", 100, 0, 0, "48%"},
+    };
+    const SliderRow echo[7] = {{"EchoGain", 100, 0, 2, "20"},     {"EchoRepeat", 100, 0, 0, "48%"},
                  {"EchoDelay", 400, 0, 0, "250 ms"}, {"EchoRepeat2", 100, 0, 3, "48%"},
                  {"EchoDelay2", 400, 0, 1, "250 ms"}, {"EchoDouble", 100, 0, 1, "0%"},
                  {"EchoPreDelay", 250, 0, 1, "0 ms"}};
@@ -384,13 +385,7 @@ void EffectPage(Catalogue& cat)
     cat.button("rzbEchoType2", K::BitmapButton, style, 6, 48, 52, 26, 1, 3, 0);
     cat.button("rzbEchoMono", K::BitmapButton, style, 6, 78, 52, 26, 0, 4, kDown);
     cat.button("rzbEchoStereo", K::BitmapButton, style, 6, 106, 52, 26, 1, 4, 0);
-    const struct {
-        const char* what;
-        int max;
-        int pos;
-        int tag;
-        const char* text;
-    } rvb[6] = {{"RvbGain", 100, 0, 5, "60"},       {"RvbTime", 199, 0, 1, "883ms"},
+    const SliderRow rvb[6] = {{"RvbGain", 100, 0, 5, "60"},       {"RvbTime", 199, 0, 1, "883ms"},
                 {"RvbPreDelay", 250, 0, 0, "65 ms"}, {"RvbExciter", 70, 32, 0, "32"},
                 {"RvbStereo", 250, 200, 2, "40ms"},  {"RvbReflect", 100, 80, 1, "80"}};
     for (int k = 0; k < 6; ++k)
