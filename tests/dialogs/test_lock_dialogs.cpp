@@ -198,7 +198,10 @@ TEST_F(LockDialogTest, UnlockSubmitsAndStartsTheReadOnceAccepted)
     act = [&](ShellWindow*) {
         QTest::keyClicks(Edit(unlock, "edName"), QStringLiteral("ab12"));
         QTest::keyClick(Edit(unlock, "edName"), Qt::Key_Enter);
-        EXPECT_EQ(Edit(unlock, "edName")->text(), "");
+        // The password leaves the box; the mask takes its place, ready to be
+        // typed over.
+        EXPECT_EQ(Edit(unlock, "edName")->text(), "****");
+        EXPECT_EQ(Edit(unlock, "edName")->selectedText(), "****");
         EXPECT_EQ(unlock.UnlockResult(), TfmLockPassWord::kAwaited);
         unlock.SetResult(1);
         // The verdict is acted on at the next tick, the read request a tick later.
@@ -226,7 +229,13 @@ TEST_F(LockDialogTest, UnlockSubmitsAndStartsTheReadOnceAccepted)
 
 TEST_F(LockDialogTest, UnlockRefusedWaitsForTheNextTry)
 {
+    // The box offers the mask, selected, so that typing replaces it.
+    auto expectMask = [this] {
+        EXPECT_EQ(Edit(unlock, "edName")->text(), "****");
+        EXPECT_EQ(Edit(unlock, "edName")->selectedText(), "****");
+    };
     unlock.show();
+    expectMask();
     QTest::keyClicks(Edit(unlock, "edName"), QStringLiteral("0000"));
     Button(unlock, "btnOK")->click();
     unlock.SetResult(0);
@@ -235,9 +244,11 @@ TEST_F(LockDialogTest, UnlockRefusedWaitsForTheNextTry)
     EXPECT_EQ(messages[0], "Password Error!!");
     EXPECT_TRUE(unlock.isVisible());
     EXPECT_FALSE(unlock.AnyTimerActive());
-    EXPECT_EQ(Edit(unlock, "edName")->text(), "");
+    expectMask();
     EXPECT_FALSE(Button(unlock, "btnOK")->isEnabled());
     ASSERT_EQ(services.sent.size(), 1u);
+    QTest::keyClicks(Edit(unlock, "edName"), QStringLiteral("1234"));
+    EXPECT_TRUE(Button(unlock, "btnOK")->isEnabled());
     EXPECT_EQ(disconnects, 0);
 }
 

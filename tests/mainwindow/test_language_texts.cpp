@@ -89,6 +89,8 @@ const char *const kEnglishKeyOrder =
     "SID_INFO_ERROR_UNIT SID_INFO_ERROR_VERSION SID_INFO_ERROR_DOWNLAOD SID_FACTORY_DEFAULT "
     "SID_BBE_AUTO_MEG SID_MEMORY_MEG SID_FORGET_MEG SID_U01_MEG SID_PROCESS SID_UPLOAD_PRESET "
     "SID_DOWNLOAD_PRESET SID_STORE_PRESET SID_LOAD_PRESET SID_UPLOAD_PARAMETER "
+    // Added by this editor: the progress window's time-out.
+    "SID_PROCESS_NO_ANSWER "
     ;
 
 // Keys the Simplified list does not carry, and those the Traditional list
@@ -127,6 +129,7 @@ const TextCase kTexts[] = {
     {"SID_UPLOAD_PARAMETER", "Upload parameters now , please wait...", "上传参数中 , 请稍候...",
      "上傳參數中 , 請稍候..."},
     {"SID_OUT5_DOUBLE", "Direct", "直达声", "直達聲"},
+    {"SID_PROCESS_NO_ANSWER", "No answer from the unit !!", "机台没有回应 !!", "機臺沒有回應 !!"},
     {"SID_NUMBER", "  Number", "  编号", "  編號"},
     {"SID_MIC_FBT1", "Level 1", "1级", "1級"},
     {"SID_BD_LEVEL", "LEVEL", "音量", "音量"},
@@ -232,9 +235,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 354);
-    EXPECT_EQ(simplified.size(), 347);
-    EXPECT_EQ(traditional.size(), 315);
+    EXPECT_EQ(english.size(), 355);
+    EXPECT_EQ(simplified.size(), 348);
+    EXPECT_EQ(traditional.size(), 316);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 
