@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <sys/prctl.h>
+
 namespace {
 QLineEdit* Edit(ShellWindow& w, const char* name) { return w.ControlAs<QLineEdit>(QString::fromLatin1(name)); }
 QPushButton* Button(ShellWindow& w, const char* name) { return w.ControlAs<QPushButton>(QString::fromLatin1(name)); }
@@ -338,4 +341,32 @@ TEST_F(LockDialogTest, WithoutHooksTheMainWindowsLinkStateDecides)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], main->GetLanguageText("SID_INFO_CON_FIRST"));
     EXPECT_FALSE(bare.isVisible());
+}
+
+TEST_F(LockDialogTest, NoCoreDumpWhileAPasswordDialogIsShown)
+{
+    auto dumpable = [] { return ::prctl(PR_GET_DUMPABLE); };
+    ASSERT_EQ(dumpable(), 1);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int expected;
+    } steps[] = {
+        {"unlock shown", [this] { unlock.show(); }, 0},
+        {"set-up shown as well", [this] { setup.show(); }, 0},
+        {"unlock hidden, set-up still shown", [this] { unlock.hide(); }, 0},
+        {"both hidden", [this] { setup.hide(); }, 1},
+        {"set-up shown again", [this] { setup.show(); }, 0},
+        {"set-up gone by Cancel", [this] { Button(setup, "btnExit")->click(); }, 1},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(dumpable(), s.expected) << s.step;
+    }
+    {
+        TfmLockPassWord destroyedWhileShown;
+        destroyedWhileShown.show();
+        EXPECT_EQ(dumpable(), 0);
+    }
+    EXPECT_EQ(dumpable(), 1);
 }
