@@ -90,7 +90,7 @@ TEST_F(E2eTest, TheTrafficWindowListsTheReportsOfTheUsbLinkOnly)
     ASSERT_TRUE(WaitReadDone());
     ASSERT_TRUE(WaitFor([this] { return MeterPosition("pbLevelBackupInC") > 0; }));
     QTest::qWait(100);
-    EXPECT_EQ(fmHidData->Lines(), QStringList{});
+    EXPECT_TRUE(fmHidData->Lines().isEmpty()) << fmHidData->Lines().join('\n').toStdString();
     main->Disconnect();
     pty.Stop();
 
