@@ -3,6 +3,7 @@
 // that what it receives is not in this process.
 #include "E2eFixture.h"
 
+#include "common/StopProcess.h"
 #include "dialogs/FLockSetup.h"
 
 #include <QAction>
@@ -22,16 +23,7 @@ namespace {
 // The simulated unit as a program on a pseudo-terminal of its own.
 class UnitProgram {
 public:
-    ~UnitProgram()
-    {
-        if (proc.state() == QProcess::NotRunning)
-            return;
-        proc.terminate();
-        if (!proc.waitForFinished(5000)) {
-            proc.kill();
-            proc.waitForFinished(5000);
-        }
-    }
+    ~UnitProgram() { StopProcess(proc); }
 
     // The pseudo-terminal the unit answers on, empty when it did not start.
     std::string Start()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/StopProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -28,18 +30,6 @@ QProcessEnvironment PrivateEnvironment(const QString& dir)
     env.insert("TMPDIR", dir);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
-}
-
-// Ends a process the test started, whatever state it is in.
-void Stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
 }
 
 }  // namespace
@@ -69,12 +59,12 @@ TEST(SecondInstance, EndsAndRaisesTheFirst)
     const bool secondEnded = second.waitForFinished(20000);
     EXPECT_TRUE(secondEnded);
     const QString err = QString::fromLocal8Bit(second.readAllStandardError());
-    Stop(second);
+    StopProcess(second);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(err.contains("brought to the front")) << err.toStdString();
     // The first keeps running.
     EXPECT_EQ(first.state(), QProcess::Running);
-    Stop(first);
+    StopProcess(first);
     EXPECT_EQ(first.state(), QProcess::NotRunning);
 }
 
@@ -116,10 +106,10 @@ TEST(SecondInstance, ALockLeftByADeadProcessDoesNotBlockTheStart)
     probe.start(editor, {});
     EXPECT_TRUE(probe.waitForFinished(20000));
     const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
-    Stop(probe);
+    StopProcess(probe);
     EXPECT_TRUE(err.contains("brought to the front")) << err.toStdString();
     EXPECT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
-    Stop(next);
+    StopProcess(next);
 }
 
 // Another user of the machine prepares the shared temporary folder before the
@@ -180,7 +170,7 @@ TEST(SecondInstance, WhatAnotherUserPlantsInTheSharedTempFolderStopsNothing)
         struct stat st{};
         if (!c.folderTaken && ::stat(QFile::encodeName(folder).constData(), &st) == 0)
             EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder is the user's alone";
-        Stop(started);
+        StopProcess(started);
         planted.unlock();
     }
 }
