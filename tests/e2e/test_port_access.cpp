@@ -163,6 +163,9 @@ TEST_F(PortAccessTest, WithNoOtherPortTheAccessProblemStaysBesideNoDeviceFound)
     // The window grew so that the whole text shows below its buttons.
     EXPECT_GE(fmNetwork->height(), label->geometry().bottom());
     ExpectOffline();
+    // A picture for a person to look at, when asked for.
+    if (const QString dir = qEnvironmentVariable("QE_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(fmNetwork->grab().save(QDir(dir).filePath("scan-no-access.png")));
 
     // A new scan starts with a clean slate; in Chinese the text names the port too.
     main->Texts().setLanguage(LanguageTexts::kChineseGB);
