@@ -114,8 +114,15 @@ void TfmNetwork::StartScan()
         cbCOM->setCurrentIndex(0);
     linkFound = 0;
     problems.clear();
-    ShowProblems();
     usbSlot = host && host->HasHidDevice() ? 1 : 0;
+    if (host && !usbSlot)
+        for (const auto& [path, error] : host->RefusedUsbUnits()) {
+            PortOpenError e;
+            e.stage = PortOpenError::OPEN;
+            e.error = error;
+            problems << OpenProblem(path, e, true);
+        }
+    ShowProblems();
     if (StepCount() == 0) {
         scanIndex = 0;
         stepDone = true;
@@ -182,20 +189,24 @@ void TfmNetwork::PortOpenFailed(const QString& port, const PortOpenError& error)
 {
     if (!error.Failed())
         return;
+    problems << OpenProblem(port, error, false);
+    ShowProblems();
+}
+
+QString TfmNetwork::OpenProblem(const QString& device, const PortOpenError& error, bool usb) const
+{
     const QString reason = QString::fromLocal8Bit(error.ErrorText().c_str());
-    QString text;
+    if (error.NoAccess() && usb)
+        return Text("SID_USB_NO_ACCESS").arg(device);
     if (error.NoAccess()) {
         const QString group = error.group.empty() ? QStringLiteral("dialout") : QString::fromStdString(error.group);
-        text = Text("SID_PORT_NO_ACCESS").arg(port, group);
-    } else if (error.InUse()) {
-        text = Text("SID_PORT_IN_USE").arg(port);
-    } else if (error.stage == PortOpenError::OPEN) {
-        text = Text("SID_PORT_OPEN_ERROR").arg(port, reason);
-    } else {
-        text = Text("SID_PORT_SETUP_ERROR").arg(port, reason);
+        return Text("SID_PORT_NO_ACCESS").arg(device, group);
     }
-    problems << text;
-    ShowProblems();
+    if (error.InUse())
+        return Text("SID_PORT_IN_USE").arg(device);
+    if (error.stage == PortOpenError::OPEN)
+        return Text("SID_PORT_OPEN_ERROR").arg(device, reason);
+    return Text("SID_PORT_SETUP_ERROR").arg(device, reason);
 }
 
 QString TfmNetwork::ProblemText() const { return lblProblem->text(); }

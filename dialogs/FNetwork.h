@@ -10,6 +10,7 @@
 #include "link/PortOpenError.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -31,6 +32,8 @@ public:
     virtual bool AbandonProbe() = 0;
     virtual void EnableLinkControls() = 0;
     virtual QString GetLanguageText(const QString& key) const = 0;
+    // USB units that are attached but could not be opened: path and errno.
+    virtual std::vector<std::pair<QString, int>> RefusedUsbUnits() const { return {}; }
 };
 
 class TfmNetwork : public ShellWindow {
@@ -78,6 +81,8 @@ private:
     int StepCount() const;
     QString Text(const char* key) const;
     void ShowProblems();
+    // The line that tells why a serial port or a USB unit could not be opened.
+    QString OpenProblem(const QString& device, const PortOpenError& error, bool usb) const;
 
     NetworkHost* host = nullptr;
     std::function<std::vector<SerialPortInfo>()> portLister;

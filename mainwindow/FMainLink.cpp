@@ -62,6 +62,14 @@ public:
             a->setEnabled(true);
     }
     QString GetLanguageText(const QString& key) const override { return main->GetLanguageText(key); }
+    std::vector<std::pair<QString, int>> RefusedUsbUnits() const override
+    {
+        std::vector<std::pair<QString, int>> out;
+        if (const HidController* hid = main->HidCtl())
+            for (const HidRefusal& r : hid->Refused())
+                out.emplace_back(QString::fromStdString(r.path), r.error);
+        return out;
+    }
 
 private:
     TfmMain* main;

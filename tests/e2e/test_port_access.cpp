@@ -176,3 +176,37 @@ TEST_F(PortAccessTest, WithNoOtherPortTheAccessProblemStaysBesideNoDeviceFound)
                                                                                         QStringLiteral("dialout"))});
     EXPECT_TRUE(ProblemLines().first().contains(Path(locked.path)));
 }
+
+namespace {
+// Every device is attached, and none may be opened.
+class RefusingHidBackend : public FakeHidBackend {
+public:
+    std::unique_ptr<HidDevice> Open(const std::string&) override
+    {
+        errno = EACCES;
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(PortAccessTest, UsbUnitWithoutAccessIsNamedUntilItIsUnplugged)
+{
+    auto backend = std::make_unique<RefusingHidBackend>();
+    backend->entries.push_back({{"/dev/hidraw7", HidController::VENDOR_ID, HidController::PRODUCT_ID}});
+    backend->entries.push_back({{"/dev/hidraw8", 0x1234, 0x5678}}); // not a unit: not named
+    main->UseHidBackend(std::move(backend));
+    EXPECT_FALSE(main->HasHidDevice());
+
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    EXPECT_EQ(ProblemLines(), QStringList{QStringLiteral(
+                                  "The unit on USB (/dev/hidraw7) cannot be opened: you need read and write access "
+                                  "to it. Install the editor's udev rule, then plug the unit in again.")});
+    ExpectOffline();
+
+    main->HidCtl()->DeviceRemoved("/dev/hidraw7");
+    scansWithoutUnit = 0;
+    main->rzbMenuLinkClick();
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    EXPECT_EQ(fmNetwork->ProblemText(), QString());
+    EXPECT_TRUE(fmNetwork->ControlAs<QLabel>("lblProblem")->isHidden());
+}
