@@ -6,7 +6,6 @@
 # USB HID node.
 include(GNUInstallDirs)
 
-set(QE_APP_ID "com.quavertone.QuavertoneEditor")
 set(QE_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING
     "Folder for the udev rule, relative to the install prefix or absolute")
 set(QE_PACKAGE_MAINTAINER "DSP Quavertone Editor maintainers <maintainers@quavertone.invalid>" CACHE STRING

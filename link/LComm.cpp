@@ -97,23 +97,22 @@ bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity
         baud = baudRate;
     }
 
-    if (!work.OpenWake()) {
-        openError = PortOpenError::FromErrno(PortOpenError::START, port);
+    // Without a worker the port is let go as Close lets it go.
+    auto giveUp = [this](int error) {
+        openError.stage = PortOpenError::START;
+        openError.error = error;
+        opened = false;
+        ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         fd = -1;
         return false;
-    }
+    };
+    if (!work.OpenWake())
+        return giveUp(errno);
     writeRequested = false;
     opened = true;
-    if (!work.Start([this] { Run(); })) {
-        // A thread that cannot be made is short of resources.
-        openError.stage = PortOpenError::START;
-        openError.error = EAGAIN;
-        opened = false;
-        ::close(fd);
-        fd = -1;
-        return false;
-    }
+    if (!work.Start([this] { Run(); }))
+        return giveUp(EAGAIN); // a thread that cannot be made is short of resources
     return true;
 }
 

@@ -177,7 +177,7 @@ void SetUpApplicationLook()
     QCoreApplication::setApplicationName(kTitle);
     // The desktop entry's name: the desktop shows the installed entry's
     // icon and name for the editor's windows.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.quavertone.QuavertoneEditor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QE_APP_ID));
     InitIconResources();
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})

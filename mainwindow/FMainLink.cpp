@@ -22,8 +22,6 @@
 #include "platform/Controls.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
