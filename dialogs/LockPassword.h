@@ -2,6 +2,8 @@
 // takes, its entry box and its bytes on the link.
 #pragma once
 
+#include "platform/Settings.h"
+
 #include <QString>
 
 #include <array>
@@ -40,5 +42,3 @@ void KeepFromCoreDumpsWhileShown(QWidget* window);
 // factory value "8069".
 QString DefaultLockPassword();
 inline constexpr const char* kLockPasswordSettingKey = "lock/defaultPassword";
-inline constexpr const char* kSettingsOrganisation = "Quavertone";
-inline constexpr const char* kSettingsApplication = "DSP Quavertone Editor";
