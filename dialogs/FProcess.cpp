@@ -74,9 +74,10 @@ bool TfmProcess::IsArmed() const { return timeout_->isActive(); }
 void TfmProcess::timedOut()
 {
     auto callback = std::move(onTimeout_);
-    const QString message = timeoutMessage_.isEmpty()
-                                ? TextOr(QStringLiteral("SID_PROCESS_NO_ANSWER"), QStringLiteral("No answer from the unit !!"))
-                                : timeoutMessage_;
+    const QString message =
+        timeoutMessage_.isEmpty()
+            ? TextOr(QStringLiteral("SID_PROCESS_NO_ANSWER"), QStringLiteral("No answer from the unit !!"))
+            : timeoutMessage_;
     Close();
     // The driver forgets its operation before the user reads the message, so
     // a late reply finds nothing to continue.

@@ -30,7 +30,8 @@ public:
 
     // Closes the window after ms without a Close(), calls onTimeout, then
     // tells the user that the unit did not answer (message, or the language
-    // text of "SID_PROCESS_NO_ANSWER" when it is empty). Re-arming replaces the previous time-out.
+    // text of "SID_PROCESS_NO_ANSWER" when it is empty). Re-arming replaces
+    // the previous time-out.
     void ArmTimeout(int ms, std::function<void()> onTimeout, const QString& message = {});
     void Disarm();
     bool IsArmed() const;

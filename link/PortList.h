@@ -6,9 +6,10 @@
 // left out), less the 8250 ports with no UART behind them (sysfs type 0). Simulated units publish themselves as well: a simulator puts a
 // symbolic link to its pseudo-terminal into the per-user folder that
 // SimulatedPortFolder() names (the folder "units" in the user's private
-// folder, PrivateFolder.h), named "unit-sim-<pid>". The listing takes every such link whose process
-// still runs and whose target is a character device, so the editor finds a
-// simulated unit as it finds a real one. Port names are device paths.
+// folder, PrivateFolder.h), named "unit-sim-<pid>". The listing takes every
+// such link whose process still runs and whose target is a character
+// device, so the editor finds a simulated unit as it finds a real one. Port
+// names are device paths.
 
 #include <string>
 #include <vector>

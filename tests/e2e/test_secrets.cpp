@@ -75,6 +75,10 @@ QStringList Holding(const Veiled& needle)
             continue;
         if (line.find("[vvar]") != std::string::npos || line.find("[vsyscall]") != std::string::npos)
             continue;
+        // Mappings this large are reservations (a sanitizer's shadow memory),
+        // not where the program keeps its data.
+        if (to - from > (1ul << 32))
+            continue;
         std::size_t carried = 0;
         for (unsigned long at = from; at < to;) {
             const std::size_t want = std::min<unsigned long>(65536, to - at);
