@@ -157,23 +157,20 @@ void TfmAllpass::Store(int channel, const Group& g)
         host->SetAllpassParam(channel, band, record, 0);
 }
 
-void TfmAllpass::isAllpassFreqInAChange(QObject* sender)
-{
-    auto* bar = qobject_cast<TrackBar*>(sender);
-    Group g;
-    if (!bar || !FindGroup(bar->Tag(), g))
-        return;
-    g.freqBox->setText(FreqText(bar->Position()));
-    Store(bar->Tag(), g);
-}
+void TfmAllpass::isAllpassFreqInAChange(QObject* sender) { BarMoved(sender, true); }
 
-void TfmAllpass::isAllpassBwInAChange(QObject* sender)
+void TfmAllpass::isAllpassBwInAChange(QObject* sender) { BarMoved(sender, false); }
+
+void TfmAllpass::BarMoved(QObject* sender, bool frequency)
 {
     auto* bar = qobject_cast<TrackBar*>(sender);
     Group g;
     if (!bar || !FindGroup(bar->Tag(), g))
         return;
-    g.bwBox->setText(QText(bar->Position()));
+    if (frequency)
+        g.freqBox->setText(FreqText(bar->Position()));
+    else
+        g.bwBox->setText(QText(bar->Position()));
     Store(bar->Tag(), g);
 }
 

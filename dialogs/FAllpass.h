@@ -37,6 +37,8 @@ private:
     struct Group;
     // The controls of the group of a channel; false when one is missing.
     bool FindGroup(int channel, Group& group) const;
+    // A frequency or Q bar moved: its text, then the record.
+    void BarMoved(QObject* sender, bool frequency);
     void Store(int channel, const Group& group);
 };
 

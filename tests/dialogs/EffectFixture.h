@@ -12,10 +12,12 @@
 #include "dialogs/FEchoFbEq.h"
 #include "dialogs/FExciter.h"
 #include "dialogs/FRvb.h"
+#include "link/LcmdClasses.h"
 #include "link/Lunitcontrol.h"
 #include "platform/Controls.h"
 #include "platform/XYPlot.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,55 @@ inline std::ostream& operator<<(std::ostream& os, const Frame& f)
         os << " " << int(b);
     return os << " ]" << (f.now ? " at once" : " pending") << " append " << std::dec << int(f.append);
 }
+
+// The model holds what each frame carried (the two windows whose settings
+// the model does not keep send codes this does not know).
+inline void ExpectModelHolds(const LUnitControl& m, const std::vector<Frame>& frames)
+{
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(::testing::PrintToString(f));
+        const BSTM& p = f.payload;
+        switch (f.code) {
+        case CmdCode::BBE_XOVER: {
+            ASSERT_EQ(p.size(), 5u);
+            const bool high = p[4] == 1 || p[4] == 3;
+            EXPECT_EQ(m.GetExciterBandGain(p[0], high), std::int8_t(p[1]));
+            EXPECT_EQ(m.GetExciterBandFreq(p[0], high), p[2] | (p[3] << 8));
+            break;
+        }
+        case CmdCode::MIC_EXCITER:
+            EXPECT_EQ(m.GetMicExciter(p[0]), p[1]);
+            break;
+        case CmdCode::BBE:
+            EXPECT_EQ(m.GetBbe(), p[0]);
+            break;
+        case CmdCode::COMP: {
+            const auto words = m.GetComp(p[0]);
+            for (std::size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(words[i], p[1 + 2 * i] | (p[2 + 2 * i] << 8)) << "word " << i;
+            break;
+        }
+        case CmdCode::PEQ: {
+            const LBandParam b = m.GetBand(p[0], p[1]);
+            EXPECT_EQ(b.gain, p[2] | (p[3] << 8));
+            EXPECT_EQ(b.freq, p[4] | (p[5] << 8));
+            EXPECT_EQ(b.q, p[6]);
+            EXPECT_EQ(b.type, p[7]);
+            break;
+        }
+        default:
+            ADD_FAILURE() << "not a code the model keeps";
+        }
+    }
+}
+
+// One user action, the frames it sends, and what else to check after it.
+struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<Frame> frames;
+    std::function<void()> check = {};
+};
 
 class EffectDialogTest : public DialogTest {
 protected:
@@ -119,6 +170,23 @@ protected:
     }
 
     LUnitControl& Model() { return *main->UnitControl(); }
+
+    // Runs the steps in order: each sends its frames, and unless the model
+    // does not keep them, the model holds what they carried.
+    template <std::size_t N>
+    void RunSteps(const Step (&steps)[N], bool modelKeeps = true)
+    {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            s.act();
+            const std::vector<Frame> sent = Sent();
+            EXPECT_EQ(sent, s.frames);
+            if (modelKeeps)
+                ExpectModelHolds(Model(), sent);
+            if (s.check)
+                s.check();
+        }
+    }
 
     std::unique_ptr<TfmExciter> exciter;
     std::unique_ptr<TfmBbe> bbe;

@@ -3,63 +3,8 @@
 // compressor curve, and that loading a window sends nothing.
 #include "EffectFixture.h"
 
-#include "link/LcmdClasses.h"
-
 #include <QLabel>
 #include <QToolButton>
-
-#include <functional>
-
-namespace {
-
-// The model holds what each frame carried (the two windows whose settings
-// the model does not keep send codes this does not know).
-void ExpectModelHolds(const LUnitControl& m, const std::vector<Frame>& frames)
-{
-    for (const Frame& f : frames) {
-        SCOPED_TRACE(::testing::PrintToString(f));
-        const BSTM& p = f.payload;
-        switch (f.code) {
-        case CmdCode::BBE_XOVER: {
-            ASSERT_EQ(p.size(), 5u);
-            const bool high = p[4] == 1 || p[4] == 3;
-            EXPECT_EQ(m.GetExciterBandGain(p[0], high), std::int8_t(p[1]));
-            EXPECT_EQ(m.GetExciterBandFreq(p[0], high), p[2] | (p[3] << 8));
-            break;
-        }
-        case CmdCode::MIC_EXCITER:
-            EXPECT_EQ(m.GetMicExciter(p[0]), p[1]);
-            break;
-        case CmdCode::BBE:
-            EXPECT_EQ(m.GetBbe(), p[0]);
-            break;
-        case CmdCode::COMP: {
-            const auto words = m.GetComp(p[0]);
-            for (std::size_t i = 0; i < 4; ++i)
-                EXPECT_EQ(words[i], p[1 + 2 * i] | (p[2 + 2 * i] << 8)) << "word " << i;
-            break;
-        }
-        case CmdCode::PEQ: {
-            const LBandParam b = m.GetBand(p[0], p[1]);
-            EXPECT_EQ(b.gain, p[2] | (p[3] << 8));
-            EXPECT_EQ(b.freq, p[4] | (p[5] << 8));
-            EXPECT_EQ(b.q, p[6]);
-            EXPECT_EQ(b.type, p[7]);
-            break;
-        }
-        default:
-            ADD_FAILURE() << "not a code the model keeps";
-        }
-    }
-}
-
-struct Step {
-    const char* what;
-    std::function<void()> act;
-    std::vector<Frame> frames;
-};
-
-}  // namespace
 
 TEST_F(EffectDialogTest, ExciterSendsEveryBandWholeAndStoresItForItsMicrophone)
 {
@@ -87,13 +32,7 @@ TEST_F(EffectDialogTest, ExciterSendsEveryBandWholeAndStoresItForItsMicrophone)
          [&] { Get<BitmapButton>(w, "bnExpert")->click(); },
          {Now(0x6F, {1, 3, 88, 0, 2}, 1), Now(0x6F, {1, 1, 252, 0, 3}, 1)}},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        s.act();
-        const std::vector<Frame> sent = Sent();
-        EXPECT_EQ(sent, s.frames);
-        ExpectModelHolds(Model(), sent);
-    }
+    RunSteps(steps);
     EXPECT_EQ(micA(), micABefore);
 }
 
@@ -128,13 +67,7 @@ TEST_F(EffectDialogTest, EnhancerSendsItsBandsAndModes)
          [&] { Get<BitmapButton>(w, "bnExpert")->click(); },
          {Now(0x6F, {2, 10, 57, 0, 4}, 1), Now(0x6F, {2, 14, 242, 0, 1}, 1)}},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        s.act();
-        const std::vector<Frame> sent = Sent();
-        EXPECT_EQ(sent, s.frames);
-        ExpectModelHolds(Model(), sent);
-    }
+    RunSteps(steps);
     // One mode button stays down.
     EXPECT_TRUE(Get<BitmapButton>(w, "rzbMode0")->IsDown());
     EXPECT_FALSE(Get<BitmapButton>(w, "rzbMode2")->IsDown());
@@ -314,32 +247,36 @@ TEST_F(EffectDialogTest, AllpassSendsEachGroupsRecordAsItsBand)
         auto* freq = Get<TrackBar>(w, name("isAllpassFreq"));
         auto* bw = Get<TrackBar>(w, name("isAllpassBw"));
         EXPECT_FALSE(freq->isEnabled());
-        const Step steps[] = {
-            {"all-pass 2", [&] { Choose(w, name("rzcAllpassType"), 2); }, {Pending(0x33, {ch, band, 120, 0, 0, 0, 0, 17})}},
-            {"frequency", [&] { Move(w, name("isAllpassFreq"), 170); }, {Pending(0x33, {ch, band, 120, 0, 170, 0, 0, 17})}},
-            {"Q", [&] { Move(w, name("isAllpassBw"), 20); }, {Pending(0x33, {ch, band, 120, 0, 170, 0, 20, 17})}},
-            {"all-pass 1", [&] { Choose(w, name("rzcAllpassType"), 1); }, {Pending(0x33, {ch, band, 120, 0, 170, 0, 20, 7})}},
-            // Bypass keeps the positions in the record.
-            {"bypass", [&] { Choose(w, name("rzcAllpassType"), 0); }, {Pending(0x33, {ch, band, 120, 0, 170, 0, 20, 0})}},
+        auto* freqBox = Get<QLineEdit>(w, name("cvdAllpassFreq"));
+        auto* bwBox = Get<QLineEdit>(w, name("cvdAllpassBw"));
+        const auto enabled = [=](bool f, bool q) {
+            return [=] {
+                EXPECT_EQ(freq->isEnabled(), f);
+                EXPECT_EQ(freqBox->isEnabled(), f);
+                EXPECT_EQ(bw->isEnabled(), q);
+                EXPECT_EQ(bwBox->isEnabled(), q);
+            };
         };
-        for (const Step& step : steps) {
-            SCOPED_TRACE(step.what);
-            step.act();
-            const std::vector<Frame> sent = Sent();
-            EXPECT_EQ(sent, step.frames);
-            ExpectModelHolds(Model(), sent);
-            if (std::string(step.what) == "all-pass 2") {
-                EXPECT_TRUE(freq->isEnabled());
-                EXPECT_TRUE(bw->isEnabled());
-            } else if (std::string(step.what) == "all-pass 1") {
-                EXPECT_TRUE(freq->isEnabled());
-                EXPECT_FALSE(bw->isEnabled());
-                EXPECT_FALSE(Get<QLineEdit>(w, name("cvdAllpassBw"))->isEnabled());
-            } else if (std::string(step.what) == "bypass") {
-                EXPECT_FALSE(freq->isEnabled());
-                EXPECT_FALSE(Get<QLineEdit>(w, name("cvdAllpassFreq"))->isEnabled());
-            }
-        }
+        const Step steps[] = {
+            {"all-pass 2",
+             [&] { Choose(w, name("rzcAllpassType"), 2); },
+             {Pending(0x33, {ch, band, 120, 0, 0, 0, 0, 17})},
+             enabled(true, true)},
+            {"frequency",
+             [&] { Move(w, name("isAllpassFreq"), 170); },
+             {Pending(0x33, {ch, band, 120, 0, 170, 0, 0, 17})}},
+            {"Q", [&] { Move(w, name("isAllpassBw"), 20); }, {Pending(0x33, {ch, band, 120, 0, 170, 0, 20, 17})}},
+            {"all-pass 1",
+             [&] { Choose(w, name("rzcAllpassType"), 1); },
+             {Pending(0x33, {ch, band, 120, 0, 170, 0, 20, 7})},
+             enabled(true, false)},
+            // Bypass keeps the positions in the record.
+            {"bypass",
+             [&] { Choose(w, name("rzcAllpassType"), 0); },
+             {Pending(0x33, {ch, band, 120, 0, 170, 0, 20, 0})},
+             enabled(false, false)},
+        };
+        RunSteps(steps);
     }
 }
 
@@ -405,11 +342,7 @@ TEST_F(EffectDialogTest, EchoFeedbackEqualiserSendsAtOnceAndLeavesTheModel)
         {"first list", [&] { Choose(w, "rzcEchoEqType1", 5); }, {Now(0x49, {0, 1, 19, 0, 5})}},
         {"third bar", [&] { Move(w, "isEchoEqFreq3", 0); }, {Now(0x49, {2, 0, 0, 0, 0})}},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        s.act();
-        EXPECT_EQ(Sent(), s.frames);
-    }
+    RunSteps(steps, false);
     EXPECT_EQ(BoxText(w, "cvdEchoEqFreq2"), "1.00KHz");
     EXPECT_EQ(BoxText(w, "cvdEchoEqFreq3"), " 19.7Hz");
     EXPECT_EQ(Model().Block(), before);
