@@ -182,6 +182,9 @@ public:
     void LoadBbeDialog();
     void LoadCompDialog(int channel);
     void LoadAllpassDialog();
+    // Opens the compressor window for output channel 3..6 as its set-up
+    // button does: loaded from the model, its light off, shown modally.
+    void OpenCompDialog(int channel);
     // After the model changed as a whole: every effect window that follows
     // the model, and an open exciter window, shows it again.
     void RefillEffectDialogs();

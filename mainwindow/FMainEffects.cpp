@@ -190,6 +190,17 @@ void TfmMain::LoadCompDialog(int channel)
             bar->SetPosition(m.value);
 }
 
+void TfmMain::OpenCompDialog(int channel)
+{
+    if (!fmComp || channel < 3 || channel > 6)
+        return;
+    LoadCompDialog(channel);
+    fmComp->SetChannel(channel);
+    if (RectLight* led = fmComp->CompLed())
+        led->SetOn(false);
+    fmComp->ShowModal();
+}
+
 void TfmMain::LoadAllpassDialog()
 {
     if (!fmAllpass || !unitControl)

@@ -194,3 +194,28 @@ TEST_F(EffectBridgeTest, AnOpenWindowRefilledByAReadSendsNoStalePartner)
     EXPECT_EQ(Get<TrackBar>(exciter.get(), "isExciterLowFreq")->Position(), 62);
     EXPECT_TRUE(Sent().empty());
 }
+
+TEST_F(EffectBridgeTest, CompressorOpensLoadedForItsOutputWithItsLightOff)
+{
+    Model().SetComp(6, {13, 70, 900, 100});
+    Sent();
+    comp->CompLed()->SetOn(true);
+    std::vector<int> seen;
+    bool lit = true;
+    act = [&](ShellWindow*) {
+        for (const char* bar : {"isThreshold", "isAttack", "isRelease", "isRatio"})
+            seen.push_back(Get<TrackBar>(comp.get(), bar)->Position());
+        lit = comp->CompLed()->IsOn();
+        return int(QDialog::Accepted);
+    };
+    main->OpenCompDialog(6);
+    EXPECT_EQ(shown, std::vector<QString>({"fmComp"}));
+    EXPECT_EQ(comp->GetChannel(), 6);
+    EXPECT_EQ(seen, std::vector<int>({20, 70, 900, 13}));
+    EXPECT_FALSE(lit);
+    EXPECT_EQ(BoxText(comp.get(), "cvdRatio"), "1:10.0");
+    EXPECT_TRUE(Sent().empty());
+    // No output, no window.
+    main->OpenCompDialog(2);
+    EXPECT_EQ(shown.size(), 1u);
+}

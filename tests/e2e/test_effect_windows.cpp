@@ -137,13 +137,9 @@ TEST_F(EffectE2eTest, EveryModelWindowsControlReachesTheUnitsBlock)
 
     // The compressor of output 2, opened as its set-up button opens it.
     WithWindow(
-        fmComp,
+        fmComp, [&] { main->OpenCompDialog(4); },
         [&] {
-            main->LoadCompDialog(4);
-            fmComp->SetChannel(4);
-            fmComp->ShowModal();
-        },
-        [&] {
+            EXPECT_EQ(fmComp->GetChannel(), 4);
             MoveBar(fmComp, "isThreshold", -30, CmdCode::COMP);
             MoveBar(fmComp, "isAttack", 120, CmdCode::COMP);
             MoveBar(fmComp, "isRelease", 40, CmdCode::COMP);
