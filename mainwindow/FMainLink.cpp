@@ -4,6 +4,7 @@
 // level meters.
 #include "mainwindow/FMain.h"
 
+#include "dialogs/FComp.h"
 #include "dialogs/FHidData.h"
 #include "dialogs/FInformation.h"
 #include "dialogs/FLockSetup.h"
@@ -959,6 +960,7 @@ void TfmMain::UpdateAllControls()
     updatingControls = true;
     sendCmd(CmdCode::PING, 1);
     updatingControls = false;
+    RefillEffectDialogs();
 }
 
 // --- Level meters ----------------------------------------------------------------
@@ -1044,7 +1046,12 @@ void TfmMain::OnCompLedReply(std::uint8_t, std::uint8_t bits)
         auto* led = Find<RectLight>(QStringLiteral("ilrCompLedOut%1").arg(k + 1));
         if (!led)
             break;
-        led->SetOn((bits & (1 << k)) != 0 && unitControl && unitControl->GetComp(k + 3)[0] != 0);
+        const bool on = (bits & (1 << k)) != 0 && unitControl && unitControl->GetComp(k + 3)[0] != 0;
+        led->SetOn(on);
+        // The compressor window's light mirrors the output it edits.
+        if (fmComp && fmComp->GetChannel() == k + 3)
+            if (RectLight* dialogLed = fmComp->CompLed())
+                dialogLed->SetOn(on);
     }
 }
 
