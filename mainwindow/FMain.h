@@ -221,6 +221,8 @@ private:
     // Link work (FMainLink.cpp).
     void buildLink();
     void writeToLink(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode);
+    // Writes the command waiting in the pending slot and forgets it.
+    void writePending();
     void noteRequest(const LCmd& cmd);
     std::uint64_t currentGeneration() const;
     void onAcknowledge(std::uint64_t generation);
