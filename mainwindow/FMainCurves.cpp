@@ -1,0 +1,572 @@
+// The equaliser graphs: each channel's band editor, curve display and
+// response calculator kept together; curves rebuilt from the editors and the
+// model; cut curves designed from their slope code; the band selection; the
+// deferred curve updates; show-all and the gain page's overview graphs.
+#include "mainwindow/FMain.h"
+
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/MyPEQGain.h"
+#include "graphs/Plot.h"
+#include "link/Conversions.h"
+#include "link/Lunitcontrol.h"
+#include "mainwindow/MainCatalogue.h"
+#include "platform/Controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+constexpr int kChannels = 9;
+constexpr int kLowCutBlock = 32;
+constexpr int kHighCutBlock = 33;
+constexpr int kFirstSection = 35;
+constexpr int kSections = 5;
+constexpr int kBandBlocks = 32;
+constexpr int kFlatType = 10;
+constexpr int kMaxSlope = 10;
+constexpr double kSectionQ = 0.05;
+constexpr int kGainViewMic = 9;
+constexpr int kGainViewMusic = 10;
+constexpr int kGainViewEffect = 11;
+constexpr TColor kSkyBlue = 0xF0CAA6;
+// The editors keep "no band selected" as a row beyond their table.
+constexpr int kNoBand = TMyPEQGain::MaxRows;
+// Handle shapes.
+constexpr int kRoundHandle = 1;
+constexpr int kLowPassHandle = 2;
+constexpr int kHighPassHandle = 3;
+// Display types of the selected-band display of the cuts.
+constexpr int kLowCutDisplay = 5;
+constexpr int kHighCutDisplay = 6;
+
+// One section of a cut design: 0 unused, 1 first order (p1 the frequency
+// factor), 2 second order with damping p1, 3 second order 1 + a s + b s^2.
+struct Section {
+    int order = 0;
+    float p1 = 0;
+    float p2 = 0;
+};
+using Design = std::array<Section, kSections>;
+
+// Sections of slope codes 2..10 (codes 0 and 1 use no sections).
+const Design& SlopeDesign(int slope)
+{
+    static const Design designs[9] = {
+        {{{1, 1.0f, 0}}},                                   // BL -6
+        {{{}, {2, 1.4142f, 0}}},                            // BW -12
+        {{{}, {3, 1.3617f, 0.618f}}},                       // BL -12
+        {{{1, 1.0f, 0}, {1, 1.0f, 0}}},                     // LK -12
+        {{{1, 1.0f, 0}, {2, 1.0f, 0}}},                     // BW -18
+        {{{1, 0.756f, 0}, {3, 0.9996f, 0.4772f}}},          // BL -18
+        {{{}, {2, 0.7654f, 0}, {2, 1.8478f, 0}}},           // BW -24
+        {{{}, {3, 1.3397f, 0.4889f}, {3, 0.7743f, 0.389f}}}, // BL -24
+        {{{2, 1.4142f, 0}, {2, 1.4142f, 0}}},               // LK -24
+    };
+    return designs[slope - 2];
+}
+
+// Block type of a section: the high cut's low-pass kinds are 11..13, the low
+// cut's high-pass kinds 14..16.
+int SectionType(bool lowCut, int order) { return (lowCut ? 13 : 10) + order; }
+
+QString FreqText(double hz)
+{
+    if (hz < 1000.0)
+        return QString::asprintf(" %4.1f", hz) + QStringLiteral("Hz");
+    return QString::asprintf("%4.2f", hz * 0.001) + QStringLiteral("KHz");
+}
+
+QString GainText(int position)
+{
+    const double db = (position - GainIndexZero) * 0.1;
+    return QString::asprintf(position >= GainIndexZero ? "+%3.1f" : "%4.1f", db) + QStringLiteral("dB");
+}
+
+void SetText(QObject* target, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(target))
+        e->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(target))
+        l->setText(text);
+}
+
+bool ShowsTextsInLabels(int channel) { return channel == 5 || channel == 7 || channel == 8; }
+
+// A band into its block: bypassed bands add nothing.
+void SetBandBlock(Plot& plot, int band, double gainDb, double hz, double q, int type, bool bypass)
+{
+    PlotBlock* block = plot.Block(band);
+    if (!block)
+        return;
+    if (bypass)
+        block->Set(0.0, hz, q, kFlatType);
+    else
+        block->Set(gainDb, hz, q, type + 1);
+}
+
+void StartOnce(QTimer* t)
+{
+    if (t && !t->isActive())
+        t->start();
+}
+}  // namespace
+
+TMyPEQGain* TfmMain::EqEditor(int channel) const
+{
+    if (channel < 0 || channel >= kChannels)
+        return nullptr;
+    return Find<TMyPEQGain>(QStringLiteral("peqPeq") + ChannelSuffix(channel));
+}
+
+LMyFFTDraw* TfmMain::EqDisplay(int channel) const
+{
+    if (channel < 0 || channel >= kChannels)
+        return nullptr;
+    return Find<LMyFFTDraw>(QStringLiteral("fftDraw") + ChannelSuffix(channel));
+}
+
+int TfmMain::SelectedBand(int channel) const
+{
+    const TMyPEQGain* e = EqEditor(channel);
+    if (!e)
+        return -1;
+    const int b = e->GetNowIndex();
+    return b >= 0 && b < e->GetChannelNumber() ? b : -1;
+}
+
+void TfmMain::bindCurveHandlers()
+{
+    const struct {
+        const char* name;
+        void (TfmMain::*handler)();
+    } timers[] = {{"tmEqCurve", &TfmMain::tmEqCurveTimer},
+                  {"tmHpLpCurve", &TfmMain::tmHpLpCurveTimer},
+                  {"tmMouseEqCurve", &TfmMain::tmMouseEqCurveTimer}};
+    for (const auto& t : timers)
+        if (QTimer* timer = Timer(QLatin1String(t.name)))
+            connect(timer, &QTimer::timeout, this, t.handler);
+    const struct {
+        const char* prefix;
+        void (TfmMain::*handler)(QObject*);
+        QStringList suffixes;
+    } lights[] = {
+        {"vrbEqShowAll",
+         &TfmMain::vrbEqShowAllInAClick,
+         {"InA", "InB", "InC", "Out1", "Out2", "Out3", "Out4", "Out5", "Out6"}},
+        {"vrbFftGain", &TfmMain::vrbFftGainMicAClick, {"MicA", "MicB"}},
+        {"vrbFftGain", &TfmMain::vrbFftGainEchoClick, {"Echo", "Reverb"}},
+    };
+    for (const auto& family : lights)
+        for (const QString& suffix : family.suffixes)
+            if (auto* b = Find<LightButton>(QLatin1String(family.prefix) + suffix))
+                connect(b, &QAbstractButton::clicked, this, [this, b, h = family.handler] { (this->*h)(b); });
+}
+
+// --- Selection ------------------------------------------------------------------
+
+void TfmMain::RefreshEqPage()
+{
+    // What was deferred belonged to the selection that goes now.
+    DropDeferredCurves();
+    for (int ch = 0; ch < kChannels; ++ch) {
+        TMyPEQGain* editor = EqEditor(ch);
+        if (!editor)
+            return;
+        const int s = std::max(SelectedBand(ch), 0);
+        // The band's button stays down: the buttons of a channel's group
+        // never all rise.
+        if (!Find<BitmapButton>(QStringLiteral("rzbEq%1").arg(s + 1) + ChannelSuffix(ch)))
+            return;
+        UpdateEqBandTexts(ch, 0.4, 0.0, 19.7);
+        editor->SetNowIndex(-1);
+        editor->SetNowIndex(kNoBand);
+        Plot* plot = PlotOf(ch);
+        if (!plot || !plot->Display())
+            return;
+        plot->ShowBlock(0, 0, 0.0f, 0.0f, false);
+        plot->DrawTotal(ch);
+        plot->Display()->UpdateCurvePage();
+    }
+}
+
+void TfmMain::RefreshAllEq()
+{
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!EqEditor(ch) || !Find<QLabel>(QStringLiteral("lbFftParam") + ChannelSuffix(ch))
+            || !Find<BitmapButton>(QStringLiteral("rzbEq1") + ChannelSuffix(ch)))
+            return;
+        SelectBand(ch, 0);
+    }
+}
+
+void TfmMain::SelectBand(int channel, int band)
+{
+    TMyPEQGain* editor = EqEditor(channel);
+    Plot* plot = PlotOf(channel);
+    const QString suffix = ChannelSuffix(channel);
+    auto* hint = Find<QLabel>(QStringLiteral("lbFftParam") + suffix);
+    auto* button = Find<BitmapButton>(QStringLiteral("rzbEq%1").arg(band + 1) + suffix);
+    if (!editor || !plot || !plot->Display() || !hint || !button || band < 0 || band >= editor->GetChannelNumber())
+        return;
+    button->SetDown(true);
+    const double hz = editor->GetFreqValue(band);
+    const double gain = editor->GetGainValue(band);
+    const double q = editor->GetQValue(band);
+    const int type = editor->GetTypeValue(band);
+    editor->SetNowIndex(band);
+    UpdateEqBandTexts(channel, q, gain, hz);
+    plot->DrawBlock(band, float(gain), kRoundHandle);
+    plot->ShowBlock(type, band, float(gain), float(q), true);
+    plot->DrawTotal(channel);
+    plot->Display()->UpdateCurvePage();
+    hint->setVisible(true);
+}
+
+void TfmMain::ShowBand(int channel, int band, double gainDb, double q, double hz, int type, bool bypass)
+{
+    Plot* plot = PlotOf(channel);
+    if (!plot || !plot->Display() || band < 0 || band >= kBandBlocks)
+        return;
+    SetBandBlock(*plot, band, gainDb, hz, q, type, bypass);
+    plot->DrawBlock(band, float(gainDb), kRoundHandle);
+    plot->ShowBlock(type, band, float(gainDb), float(q), true);
+    plot->DrawTotal(channel);
+    plot->Display()->UpdateCurvePage();
+}
+
+// --- Curves -----------------------------------------------------------------------
+
+void TfmMain::DrawPeqCurve(QObject* display)
+{
+    auto* d = qobject_cast<LMyFFTDraw*>(display);
+    if (!d)
+        return;
+    const int ch = d->Tag;
+    TMyPEQGain* editor = EqEditor(ch);
+    Plot* plot = PlotOf(ch);
+    if (!editor || !plot)
+        return;
+    const int count = std::min(editor->GetChannelNumber(), kBandBlocks);
+    for (int b = 0; b < count; ++b) {
+        const double gain = editor->GetGainValue(b);
+        SetBandBlock(*plot, b, gain, editor->GetFreqValue(b), editor->GetQValue(b), editor->GetTypeValue(b),
+                     editor->GetBypassValue(b));
+        plot->DrawBlock(b, float(gain), kRoundHandle);
+    }
+    plot->DrawTotal(ch);
+}
+
+void TfmMain::DrawLowCutCurve(QObject* display)
+{
+    auto* d = qobject_cast<LMyFFTDraw*>(display);
+    if (!d || !unitControl || !PlotOf(d->Tag))
+        return;
+    const LBandParam rec = unitControl->GetHighPass(d->Tag);
+    DrawCutCurves(true, rec.type, IndexToFrequency(std::min<int>(rec.freq, FreqIndexMax)), kLowCutBlock, d->Tag);
+    PlotOf(d->Tag)->DrawTotal(d->Tag);
+}
+
+void TfmMain::DrawHighCutCurve(QObject* display)
+{
+    auto* d = qobject_cast<LMyFFTDraw*>(display);
+    if (!d || !unitControl || !PlotOf(d->Tag))
+        return;
+    const LBandParam rec = unitControl->GetLowPass(d->Tag);
+    DrawCutCurves(false, rec.type, IndexToFrequency(std::min<int>(rec.freq, FreqIndexMax)), kLowCutBlock, d->Tag);
+    PlotOf(d->Tag)->DrawTotal(d->Tag);
+}
+
+void TfmMain::DrawCutCurves(bool lowCut, int slope, double hz, int baseBlock, int channel)
+{
+    Plot* plot = PlotOf(channel);
+    if (!plot || channel < 0 || channel >= kChannels)
+        return;
+    const int resultIndex = baseBlock + (lowCut ? 0 : 1);
+    PlotBlock* result = plot->Block(resultIndex);
+    if (!result)
+        return;
+    // Codes beyond the slope list have no design: such a cut is drawn flat.
+    if (slope <= 0 || slope > kMaxSlope) {
+        result->SetCut(0.0, hz, kSectionQ, kFlatType, 0.0f, 0.0f);
+    } else if (slope == 1) {
+        result->SetCut(0.0, hz, kSectionQ, SectionType(lowCut, 1), 1.0f, 0.0f);
+    } else {
+        const Design& design = SlopeDesign(slope);
+        const Section* last = nullptr;
+        for (int i = 0; i < kSections; ++i) {
+            PlotBlock* section = plot->Block(kFirstSection + i);
+            const Section& s = design[std::size_t(i)];
+            if (s.order == 0) {
+                section->SetCut(0.0, 1000.0, kSectionQ, kFlatType, 0.0f, 0.0f);
+                continue;
+            }
+            section->SetCut(0.0, hz, kSectionQ, SectionType(lowCut, s.order), s.p1, s.p2);
+            last = &s;
+        }
+        // The result keeps the frequency and kind of the last section for its
+        // handle's read-out; its curve is the sum of the sections.
+        result->SetCut(0.0, hz, kSectionQ, SectionType(lowCut, last->order), last->p1, last->p2);
+        for (int k = 0; k < kCurvePoints; ++k) {
+            double sum = 0.0;
+            for (int i = 0; i < kSections; ++i)
+                sum += plot->Block(kFirstSection + i)->response[std::size_t(k)];
+            result->response[std::size_t(k)] = sum;
+        }
+    }
+    plot->DrawBlock(resultIndex, 0.0f, lowCut ? kHighPassHandle : kLowPassHandle);
+}
+
+// --- Selected-band texts and focus ---------------------------------------------
+
+void TfmMain::UpdateEqBandTexts(int channel, double q, double gainDb, double hz)
+{
+    if (updatingControls || channel < 0 || channel >= kChannels)
+        return;
+    const QString suffix = ChannelSuffix(channel);
+    auto* freqBar = Find<TrackBar>(QStringLiteral("isEqFreq") + suffix);
+    auto* qBar = Find<TrackBar>(QStringLiteral("isEqBw") + suffix);
+    auto* gainBar = Find<TrackBar>(QStringLiteral("isEqGain") + suffix);
+    const QString kind = ShowsTextsInLabels(channel) ? QStringLiteral("lb") : QStringLiteral("cvd");
+    QObject* freqText = FindComponent(kind + QStringLiteral("EqFreq") + suffix);
+    QObject* qText = FindComponent(kind + QStringLiteral("EqBw") + suffix);
+    QObject* gainText = FindComponent(kind + QStringLiteral("EqGain") + suffix);
+    if (!freqBar || !qBar || !gainBar || !freqText || !qText || !gainText)
+        return;
+    // The bars' own handlers leave these moves alone.
+    updatingControls = true;
+    freqBar->SetPosition(FrequencyToIndex(hz));
+    SetText(freqText, FreqText(hz));
+    gainBar->SetPosition(GainToIndex(gainDb));
+    SetText(gainText, GainText(gainBar->Position()));
+    qBar->SetPosition(QToIndex(q));
+    SetText(qText, QString::asprintf("%3.2f", QTable[std::size_t(std::clamp(qBar->Position(), 0, QIndexMax))]));
+    updatingControls = false;
+}
+
+void TfmMain::FocusEqFreqBox(int channel)
+{
+    if (channel < 0 || channel >= kChannels)
+        return;
+    auto* box = Find<QLineEdit>(QStringLiteral("cvdEqFreq") + ChannelSuffix(channel));
+    // Not while the window is still being set up.
+    if (box && isVisible() && box->isEnabled())
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Deferred curve updates --------------------------------------------------------
+
+void TfmMain::DeferEqChange(int channel, int kind, double value)
+{
+    if (channel < 0 || channel >= kChannels || kind < 0 || kind > 2)
+        return;
+    // A change of another channel waiting for the tick is applied first.
+    if (deferredEq.channel >= 0 && deferredEq.channel != channel)
+        tmEqCurveTimer();
+    deferredEq.channel = channel;
+    if (kind == 0) {
+        deferredEq.freq = float(value);
+        deferredEq.hasFreq = true;
+    } else if (kind == 1) {
+        deferredEq.q = float(value);
+        deferredEq.hasQ = true;
+    } else {
+        deferredEq.gain = value;
+        deferredEq.hasGain = true;
+    }
+    StartOnce(Timer(QStringLiteral("tmEqCurve")));
+}
+
+void TfmMain::DeferCutChange(int channel, bool lowCut, double hz, int slope)
+{
+    if (channel < 0 || channel >= kChannels)
+        return;
+    if (deferredCut.channel >= 0 && (deferredCut.channel != channel || deferredCut.lowCut != lowCut))
+        tmHpLpCurveTimer();
+    deferredCut = {channel, lowCut, float(hz), slope};
+    StartOnce(Timer(QStringLiteral("tmHpLpCurve")));
+}
+
+void TfmMain::DeferMouseChange(int channel, int band, double gainDb, double q, double hz, bool bypass, int type)
+{
+    if (channel < 0 || channel >= kChannels)
+        return;
+    if (deferredMouse.channel >= 0 && (deferredMouse.channel != channel || deferredMouse.band != band))
+        tmMouseEqCurveTimer();
+    deferredMouse = {channel, band, gainDb, float(q), float(hz), bypass, type};
+    StartOnce(Timer(QStringLiteral("tmMouseEqCurve")));
+}
+
+void TfmMain::FlushDeferredCurves()
+{
+    const struct {
+        const char* name;
+        void (TfmMain::*tick)();
+    } timers[] = {{"tmEqCurve", &TfmMain::tmEqCurveTimer},
+                  {"tmHpLpCurve", &TfmMain::tmHpLpCurveTimer},
+                  {"tmMouseEqCurve", &TfmMain::tmMouseEqCurveTimer}};
+    for (const auto& t : timers)
+        if (QTimer* timer = Timer(QLatin1String(t.name)); timer && timer->isActive())
+            (this->*t.tick)();
+}
+
+void TfmMain::DropDeferredCurves()
+{
+    for (const char* name : {"tmEqCurve", "tmHpLpCurve", "tmMouseEqCurve"})
+        if (QTimer* t = Timer(QLatin1String(name)))
+            t->stop();
+    deferredEq = {};
+    deferredCut = {};
+    deferredMouse = {};
+}
+
+void TfmMain::tmEqCurveTimer()
+{
+    if (QTimer* t = Timer(QStringLiteral("tmEqCurve")))
+        t->stop();
+    const DeferredEq d = deferredEq;
+    deferredEq = {};
+    TMyPEQGain* editor = EqEditor(d.channel);
+    const int band = SelectedBand(d.channel);
+    // With no band selected there is no band to change.
+    if (!editor || band < 0)
+        return;
+    if (d.hasFreq)
+        editor->SetFreqValue(band, d.freq);
+    if (d.hasQ)
+        editor->SetQValue(band, d.q);
+    if (d.hasGain)
+        editor->SetGainValue(band, d.gain);
+}
+
+void TfmMain::tmHpLpCurveTimer()
+{
+    if (QTimer* t = Timer(QStringLiteral("tmHpLpCurve")))
+        t->stop();
+    const DeferredCut d = deferredCut;
+    deferredCut = {};
+    Plot* plot = PlotOf(d.channel);
+    if (!plot || !plot->Display())
+        return;
+    DrawCutCurves(d.lowCut, d.slope, d.freq, kLowCutBlock, d.channel);
+    plot->ShowBlock(d.lowCut ? kLowCutDisplay : kHighCutDisplay, d.lowCut ? kLowCutBlock : kHighCutBlock, 0.0f, 0.0f,
+                    true);
+    plot->DrawTotal(d.channel);
+    plot->Display()->UpdateCurvePage();
+}
+
+void TfmMain::tmMouseEqCurveTimer()
+{
+    if (QTimer* t = Timer(QStringLiteral("tmMouseEqCurve")))
+        t->stop();
+    const DeferredMouse d = deferredMouse;
+    deferredMouse = {};
+    const TMyPEQGain* editor = EqEditor(d.channel);
+    auto* hint = d.channel >= 0 ? Find<QLabel>(QStringLiteral("lbFftParam") + ChannelSuffix(d.channel)) : nullptr;
+    if (!editor || !hint || d.band < 0 || d.band >= editor->GetChannelNumber())
+        return;
+    UpdateEqBandTexts(d.channel, d.q, d.gain, d.freq);
+    FocusEqFreqBox(d.channel);
+    hint->setVisible(true);
+    ShowBand(d.channel, d.band, d.gain, d.q, d.freq, d.type, d.bypass);
+}
+
+// --- Show-all and the gain views ------------------------------------------------------
+
+void TfmMain::vrbEqShowAllInAClick(QObject* sender)
+{
+    auto* light = qobject_cast<LightButton*>(sender);
+    if (!light)
+        return;
+    const int ch = light->Tag();
+    LMyFFTDraw* display = EqDisplay(ch);
+    auto* group = Find<QWidget>(QStringLiteral("rzgFft") + ChannelSuffix(std::min(ch, 7)));
+    if (!display || !group)
+        return;
+    if (ch == 7 || ch == 8) {
+        auto* select = Find<BitmapButton>(ch == 7 ? QStringLiteral("rzbEqSelEcho") : QStringLiteral("rzbEqSelRvb"));
+        if (!select)
+            return;
+        // Brings the matching editor forward, as pressing it does.
+        if (!select->IsDown()) {
+            select->SetDown(true);
+            select->RaiseClick();
+        }
+    }
+    display->SetParameterDisplay(light->IsLit());
+    display->UpdateCurvePage();
+    group->update();
+}
+
+void TfmMain::RefreshGainViews()
+{
+    // Block 0 of each gain view takes its source display's summed curve.
+    const struct {
+        int view;
+        int source;
+    } copies[3] = {{kGainViewMusic, 2}, {kGainViewMic, gainViewMicB ? 1 : 0}, {kGainViewEffect, gainViewReverb ? 8 : 7}};
+    for (const auto& c : copies) {
+        Plot* view = PlotOf(c.view);
+        Plot* source = PlotOf(c.source);
+        if (!view || !source || !view->Display())
+            return;
+        view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
+    }
+    PlotOf(kGainViewMic)->DrawTotal(0);
+    PlotOf(kGainViewMusic)->DrawTotal(0);
+    PlotOf(kGainViewEffect)->DrawBlockCurve(0, kSkyBlue);
+    for (int v : {kGainViewMic, kGainViewMusic, kGainViewEffect})
+        PlotOf(v)->Display()->UpdateCurvePage();
+}
+
+void TfmMain::RefreshMicGainView()
+{
+    Plot* view = PlotOf(kGainViewMic);
+    Plot* source = PlotOf(gainViewMicB ? 1 : 0);
+    if (!view || !source || !view->Display())
+        return;
+    view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
+    view->DrawTotal(0);
+    view->Display()->UpdateCurvePage();
+}
+
+void TfmMain::RefreshEffectGainView()
+{
+    Plot* view = PlotOf(kGainViewEffect);
+    Plot* source = PlotOf(gainViewReverb ? 8 : 7);
+    if (!view || !source || !view->Display())
+        return;
+    view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
+    view->DrawBlockCurve(0, kSkyBlue);
+    view->Display()->UpdateCurvePage();
+}
+
+void TfmMain::vrbFftGainMicAClick(QObject* sender)
+{
+    auto* light = qobject_cast<LightButton*>(sender);
+    auto* micA = Find<LightButton>(QStringLiteral("vrbFftGainMicA"));
+    auto* micB = Find<LightButton>(QStringLiteral("vrbFftGainMicB"));
+    if (!light || !micA || !micB)
+        return;
+    micA->SetLit(false);
+    micB->SetLit(false);
+    gainViewMicB = light->Tag() == 1;
+    (gainViewMicB ? micB : micA)->SetLit(true);
+    RefreshMicGainView();
+}
+
+void TfmMain::vrbFftGainEchoClick(QObject* sender)
+{
+    auto* light = qobject_cast<LightButton*>(sender);
+    auto* echo = Find<LightButton>(QStringLiteral("vrbFftGainEcho"));
+    auto* reverb = Find<LightButton>(QStringLiteral("vrbFftGainReverb"));
+    if (!light || !echo || !reverb)
+        return;
+    echo->SetLit(false);
+    reverb->SetLit(false);
+    gainViewReverb = light->Tag() == 1;
+    (gainViewReverb ? reverb : echo)->SetLit(true);
+    RefreshEffectGainView();
+}
