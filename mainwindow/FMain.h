@@ -386,6 +386,15 @@ private:
     void bindModeHandlers();
     // Refills of the effect dialogs; each takes its values here once built.
     void refillDialogs();
+    // The parts of the refreshes that a full fill runs once for all: the
+    // selection cleared without drawing, a channel's band or cut blocks
+    // without the total, the outputs refilled without their redraw.
+    void clearBandSelection(bool redraw);
+    void designBands(int channel);
+    void designCut(int channel, bool lowCut);
+    bool refillOutputs(LUnitControl& model);
+    // The controls' part of the full fill; false when a control was missing.
+    bool fillAllControls(LUnitControl& model);
     // A typed value or a deferred change still on its way goes to the
     // layout in force before the work mode changes.
     void settleOutputEdits();

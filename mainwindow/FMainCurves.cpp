@@ -95,16 +95,18 @@ void SetText(QObject* target, const QString& text)
 
 bool ShowsTextsInLabels(int channel) { return channel == 5 || channel == 7 || channel == 8; }
 
-// A band into its block: bypassed bands add nothing.
+// A band into its block: bypassed bands add nothing. A block already
+// designed from the same values keeps its curve.
 void SetBandBlock(Plot& plot, int band, double gainDb, double hz, double q, int type, bool bypass)
 {
     PlotBlock* block = plot.Block(band);
     if (!block)
         return;
-    if (bypass)
-        block->Set(0.0, hz, q, kFlatType);
-    else
-        block->Set(gainDb, hz, q, type + 1);
+    const double gain = bypass ? 0.0 : gainDb;
+    const int kind = bypass ? kFlatType : type + 1;
+    if (block->type == kind && block->gain == gain && block->frequency == hz && block->q == q)
+        return;
+    block->Set(gain, hz, q, kind);
 }
 
 void StartOnce(QTimer* t)
@@ -167,7 +169,9 @@ void TfmMain::bindCurveHandlers()
 
 // --- Selection ------------------------------------------------------------------
 
-void TfmMain::RefreshEqPage()
+void TfmMain::RefreshEqPage() { clearBandSelection(true); }
+
+void TfmMain::clearBandSelection(bool redraw)
 {
     // What was deferred belonged to the selection that goes now.
     DropDeferredCurves();
@@ -187,8 +191,10 @@ void TfmMain::RefreshEqPage()
         if (!plot || !plot->Display())
             return;
         plot->ShowBlock(0, 0, 0.0f, 0.0f, false);
-        plot->DrawTotal(ch);
-        plot->Display()->UpdateCurvePage();
+        if (redraw) {
+            plot->DrawTotal(ch);
+            plot->Display()->UpdateCurvePage();
+        }
     }
 }
 
@@ -242,11 +248,16 @@ void TfmMain::ShowBand(int channel, int band, double gainDb, double q, double hz
 void TfmMain::DrawPeqCurve(QObject* display)
 {
     auto* d = qobject_cast<LMyFFTDraw*>(display);
-    if (!d)
+    if (!d || !PlotOf(d->Tag) || !EqEditor(d->Tag))
         return;
-    const int ch = d->Tag;
-    TMyPEQGain* editor = EqEditor(ch);
-    Plot* plot = PlotOf(ch);
+    designBands(d->Tag);
+    PlotOf(d->Tag)->DrawTotal(d->Tag);
+}
+
+void TfmMain::designBands(int channel)
+{
+    TMyPEQGain* editor = EqEditor(channel);
+    Plot* plot = PlotOf(channel);
     if (!editor || !plot)
         return;
     const int count = std::min(editor->GetChannelNumber(), kBandBlocks);
@@ -256,7 +267,6 @@ void TfmMain::DrawPeqCurve(QObject* display)
                      editor->GetBypassValue(b));
         plot->DrawBlock(b, float(gain), kRoundHandle);
     }
-    plot->DrawTotal(ch);
 }
 
 void TfmMain::DrawLowCutCurve(QObject* display)
@@ -264,8 +274,7 @@ void TfmMain::DrawLowCutCurve(QObject* display)
     auto* d = qobject_cast<LMyFFTDraw*>(display);
     if (!d || !unitControl || !PlotOf(d->Tag))
         return;
-    const LBandParam rec = unitControl->GetHighPass(d->Tag);
-    DrawCutCurves(true, rec.type, IndexToFrequency(std::min<int>(rec.freq, FreqIndexMax)), kLowCutBlock, d->Tag);
+    designCut(d->Tag, true);
     PlotOf(d->Tag)->DrawTotal(d->Tag);
 }
 
@@ -274,9 +283,16 @@ void TfmMain::DrawHighCutCurve(QObject* display)
     auto* d = qobject_cast<LMyFFTDraw*>(display);
     if (!d || !unitControl || !PlotOf(d->Tag))
         return;
-    const LBandParam rec = unitControl->GetLowPass(d->Tag);
-    DrawCutCurves(false, rec.type, IndexToFrequency(std::min<int>(rec.freq, FreqIndexMax)), kLowCutBlock, d->Tag);
+    designCut(d->Tag, false);
     PlotOf(d->Tag)->DrawTotal(d->Tag);
+}
+
+void TfmMain::designCut(int channel, bool lowCut)
+{
+    if (!unitControl)
+        return;
+    const LBandParam rec = lowCut ? unitControl->GetHighPass(channel) : unitControl->GetLowPass(channel);
+    DrawCutCurves(lowCut, rec.type, IndexToFrequency(std::min<int>(rec.freq, FreqIndexMax)), kLowCutBlock, channel);
 }
 
 void TfmMain::DrawCutCurves(bool lowCut, int slope, double hz, int baseBlock, int channel)
@@ -307,8 +323,10 @@ void TfmMain::DrawCutCurves(bool lowCut, int slope, double hz, int baseBlock, in
             last = &s;
         }
         // The result keeps the frequency and kind of the last section for its
-        // handle's read-out; its curve is the sum of the sections.
-        result->SetCut(0.0, hz, kSectionQ, SectionType(lowCut, last->order), last->p1, last->p2);
+        // handle's read-out; its curve is the sum of the sections, so it is
+        // stored flat and its kind set afterwards rather than designed.
+        result->SetCut(0.0, hz, kSectionQ, kFlatType, last->p1, last->p2);
+        result->type = SectionType(lowCut, last->order);
         for (int k = 0; k < kCurvePoints; ++k) {
             double sum = 0.0;
             for (int i = 0; i < kSections; ++i)

@@ -218,37 +218,27 @@ bool WorkStatus(TfmMain& w, FillSteps& f, const LUnitControl& m)
     return f.text(QStringLiteral("lbWorkingStatus"), caption);
 }
 
-bool WorkMode(TfmMain& w, FillSteps& f, LUnitControl& m)
+// The mode lights as the HI mode word says.
+bool ModeLights(FillSteps& f, int mode)
 {
     for (const char* name : {"vrbHiModeVoice", "vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeDance"})
         f.lit(QLatin1String(name), false);
-    f.enabled(QStringLiteral("vrbHiModeVoice"), true);
-    f.enabled(QStringLiteral("vrbHiModeDance"), true);
-    if (!f.ok)
-        return false;
-    switch (m.GetHiMode()) {
-    case 0:
+    f.enabled(QStringLiteral("vrbHiModeVoice"), mode != 0);
+    f.enabled(QStringLiteral("vrbHiModeDance"), mode != 0);
+    if (mode == 0)
         f.lit(QStringLiteral("vrbHiModeAuto"), true);
-        f.enabled(QStringLiteral("vrbHiModeVoice"), false);
-        f.enabled(QStringLiteral("vrbHiModeDance"), false);
-        w.EnableControlsForMode(false);
-        break;
-    case 1:
-    case 2:
-        f.lit(m.GetHiMode() == 1 ? QStringLiteral("vrbHiModeVoice") : QStringLiteral("vrbHiModeDance"), true);
+    if (mode == 1 || mode == 2) {
+        f.lit(mode == 1 ? QStringLiteral("vrbHiModeVoice") : QStringLiteral("vrbHiModeDance"), true);
         f.lit(QStringLiteral("vrbHiModeManual"), true);
-        w.UpdateOutputsForMode(&m);
-        w.EnableControlsForMode(true);
-        break;
-    default:
-        break;
     }
     return f.ok;
 }
 
-// Steps 2 to 18 of the full fill; false when a control was missing.
-bool FillAll(TfmMain& w, LUnitControl& m)
+}  // namespace
+
+bool TfmMain::fillAllControls(LUnitControl& m)
 {
+    TfmMain& w = *this;
     FillSteps f(w, m);
     // Preset number and name.
     const int preset = w.CurrentPreset();
@@ -292,12 +282,23 @@ bool FillAll(TfmMain& w, LUnitControl& m)
     for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST && f.ok; ++ch)
         Output(f, m, ch);
     f.down(QStringLiteral("rzbAllMute"), m.GetMute(CH_ALL) != 0);
-    if (!f.ok || !WorkStatus(w, f, m) || !WorkMode(w, f, m))
+    if (!f.ok || !WorkStatus(w, f, m))
         return false;
+    // The work mode: Voice and Dance refill the outputs from their layout
+    // once more (and the sending-suppressed flag drops with it), Auto
+    // disables them.
+    const int mode = m.GetHiMode();
+    if (!ModeLights(f, mode))
+        return false;
+    if (mode == 0) {
+        EnableControlsForMode(false);
+    } else if (mode == 1 || mode == 2) {
+        if (!refillOutputs(m))
+            return false;
+        EnableControlsForMode(true);
+    }
     return f.lit(QStringLiteral("vrbMicEqBypass"), m.GetMicEqBypass() != 0);
 }
-
-}  // namespace
 
 void TfmMain::refillDialogs()
 {
@@ -309,21 +310,22 @@ void TfmMain::UpdateAllControls()
 {
     if (!unitControl)
         return;
-    RefreshEqPage();
+    // Every display is drawn once at the end, so clearing the selection and
+    // the refill of the work mode draw nothing on their own.
+    clearBandSelection(false);
     updatingControls = true;
-    const bool filled = FillAll(*this, *unitControl);
+    const bool filled = fillAllControls(*unitControl);
     if (filled)
         refillDialogs();
     updatingControls = false;
     if (!filled)
         return;
     for (int ch = 0; ch < 9; ++ch) {
-        LMyFFTDraw* display = EqDisplay(ch);
-        DrawPeqCurve(display);
+        designBands(ch);
         if (ch < 3 || ch == 5)
-            DrawLowCutCurve(display);
+            designCut(ch, true);
         if (ch == 5)
-            DrawHighCutCurve(display);
+            designCut(ch, false);
     }
     RefreshAllEq();
     for (int ch = 0; ch < 8; ++ch)

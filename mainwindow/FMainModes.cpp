@@ -110,17 +110,7 @@ void TfmMain::UpdateOutputsForMode(LUnitControl* model)
     if (!model)
         return;
     RefreshEqPage();
-    updatingControls = true;
-    FillSteps fill(*this, *model);
-    for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST && fill.ok; ++ch) {
-        if (ch == kWoofer) {
-            fill.bands(ch, BandCount(ch)) && fill.cut(ch, true) && fill.cut(ch, false) && fill.mixLevels(ch);
-        } else {
-            fill.mixLevels(ch) && fill.bands(ch, BandCount(ch));
-        }
-    }
-    updatingControls = false;
-    if (!fill.ok)
+    if (!refillOutputs(*model))
         return;
     for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST; ++ch) {
         DrawPeqCurve(EqDisplay(ch));
@@ -133,6 +123,20 @@ void TfmMain::UpdateOutputsForMode(LUnitControl* model)
     for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST; ++ch)
         if (auto* group = Find<QWidget>(QStringLiteral("rzgFft") + ChannelSuffix(ch)))
             group->update();
+}
+
+bool TfmMain::refillOutputs(LUnitControl& model)
+{
+    updatingControls = true;
+    FillSteps fill(*this, model);
+    for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST && fill.ok; ++ch) {
+        if (ch == kWoofer)
+            fill.bands(ch, BandCount(ch)) && fill.cut(ch, true) && fill.cut(ch, false) && fill.mixLevels(ch);
+        else
+            fill.mixLevels(ch) && fill.bands(ch, BandCount(ch));
+    }
+    updatingControls = false;
+    return fill.ok;
 }
 
 void TfmMain::EnableControlsForMode(bool enabled)

@@ -248,8 +248,9 @@ TEST(MainCatalogueTables, FamilySpotChecks)
         EXPECT_EQ(box->Tag(), b.tag) << b.name;
         EXPECT_EQ(box->isReadOnly(), b.readOnly) << b.name;
         // The woofer's frequency box only takes the focus, under its plate.
-        if (QString(b.name) != "cvdEqFreqOut3")
+        if (QString(b.name) != "cvdEqFreqOut3") {
             EXPECT_EQ(box->size(), QSize(58, 24)) << b.name;
+        }
     }
     EXPECT_EQ(built.Get<Label>("lbEqBwOut3")->text(), "0.4");
     EXPECT_EQ(built.Get<Label>("lbEqGainOut6")->text(), "+0.0dB");
