@@ -202,6 +202,22 @@ TEST(MainCatalogueTables, FamilySpotChecks)
     }
     for (const char* name : {"isEqFreqOut3", "isEqBwOut5", "isEqGainOut6"})
         EXPECT_EQ(built.Get<TrackBar>(name)->orientation(), Qt::Horizontal) << name;
+    // Page steps: Page Up/Down and a click beside the handle.
+    const struct {
+        const char* name;
+        int page;
+    } pages[] = {{"isEqFreqInA", 15},     {"isEqFreqOut3", 6},     {"isEqBwOut2", 5},      {"isEqGainOut4", 3},
+                 {"isEqGainOut6", 2},     {"isLowCutFreqInC", 15}, {"isHighCutFreqOut3", 7}, {"isGainInB", 6},
+                 {"isMicVolBackup1", 6},  {"isGainBackupOut5", 5}, {"isBgmGain", 5},       {"isRvbBalBackupOut2", 10},
+                 {"isCompThresholdOut4", 6}, {"isRDelayOut4", 240}, {"isDelayOut3", 240},  {"isEchoRepeat2", 5},
+                 {"isEchoPreDelay", 20},  {"isRvbTime", 10},       {"isRvbPreDelay", 24},  {"isRvbExciter", 24},
+                 {"isRvbReflect", 7},     {"isRvbStereo", 5}};
+    for (const auto& p : pages)
+        EXPECT_EQ(built.Get<TrackBar>(p.name)->pageStep(), p.page) << p.name;
+    // The selected band's texts of the woofer and the effect equalisers show
+    // in labels; their frequency boxes only take the keyboard focus.
+    for (const char* name : {"lbEqFreqOut3", "lbEqFreqOut5", "lbEqFreqOut6"})
+        EXPECT_EQ(built.Get<Label>(name)->text(), "19.7Hz") << name;
 
     const struct {
         const char* name;
