@@ -165,6 +165,9 @@ TEST_F(FillTest, AFillDropsWhatWasDeferred)
 TEST_F(FillTest, ShowAllWritesEveryBandAndBringsTheReverbEditorForward)
 {
     LoadAsRead(VariedBlock(1));
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuOut5"), Qt::LeftButton);
+    main->EqDisplay(8)->UpdateCurvePage();
+    const std::size_t selectedOnly = main->EqDisplay(8)->OverlayTexts().size();
     int selected = 0;
     QObject::connect(Get<BitmapButton>("rzbEqSelRvb"), &QAbstractButton::clicked, [&] { ++selected; });
     ASSERT_TRUE(Get<BitmapButton>("rzbEqSelEcho")->IsDown());
@@ -174,8 +177,8 @@ TEST_F(FillTest, ShowAllWritesEveryBandAndBringsTheReverbEditorForward)
     EXPECT_FALSE(Get<BitmapButton>("rzbEqSelEcho")->IsDown());
     EXPECT_EQ(selected, 1) << "pressed as a click would";
     EXPECT_TRUE(main->EqDisplay(8)->ParameterDisplay());
-    // Every band's read-out is on the page now.
-    EXPECT_GE(main->EqDisplay(8)->OverlayTexts().size(), 3u * 4u);
+    // The read-outs of the four other bands are on the page now.
+    EXPECT_GE(main->EqDisplay(8)->OverlayTexts().size(), selectedOnly + 4);
     QTest::mouseClick(Get<LightButton>("vrbEqShowAllOut6"), Qt::LeftButton);
     EXPECT_FALSE(main->EqDisplay(8)->ParameterDisplay());
     EXPECT_EQ(selected, 1) << "already shown";
