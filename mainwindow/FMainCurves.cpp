@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 constexpr int kChannels = 9;
@@ -139,17 +141,30 @@ int TfmMain::SelectedBand(int channel) const
     return b >= 0 && b < e->GetChannelNumber() ? b : -1;
 }
 
+namespace {
+// The three timers of the deferred curve updates and their ticks.
+const struct {
+    const char* name;
+    void (TfmMain::*tick)();
+} kDeferredTimers[] = {{"tmEqCurve", &TfmMain::tmEqCurveTimer},
+                       {"tmHpLpCurve", &TfmMain::tmHpLpCurveTimer},
+                       {"tmMouseEqCurve", &TfmMain::tmMouseEqCurveTimer}};
+
+// Disarms a deferred timer and takes its record, leaving the record empty.
+template <class Record>
+Record Take(QTimer* timer, Record& record)
+{
+    if (timer)
+        timer->stop();
+    return std::exchange(record, Record{});
+}
+}  // namespace
+
 void TfmMain::bindCurveHandlers()
 {
-    const struct {
-        const char* name;
-        void (TfmMain::*handler)();
-    } timers[] = {{"tmEqCurve", &TfmMain::tmEqCurveTimer},
-                  {"tmHpLpCurve", &TfmMain::tmHpLpCurveTimer},
-                  {"tmMouseEqCurve", &TfmMain::tmMouseEqCurveTimer}};
-    for (const auto& t : timers)
+    for (const auto& t : kDeferredTimers)
         if (QTimer* timer = Timer(QLatin1String(t.name)))
-            connect(timer, &QTimer::timeout, this, t.handler);
+            connect(timer, &QTimer::timeout, this, t.tick);
     const struct {
         const char* prefix;
         void (TfmMain::*handler)(QObject*);
@@ -271,20 +286,18 @@ void TfmMain::designBands(int channel)
 
 void TfmMain::DrawLowCutCurve(QObject* display)
 {
-    auto* d = qobject_cast<LMyFFTDraw*>(display);
-    if (!d || !unitControl || !PlotOf(d->Tag))
-        return;
-    designCut(d->Tag, true);
-    PlotOf(d->Tag)->DrawTotal(d->Tag);
+    if (auto* d = qobject_cast<LMyFFTDraw*>(display); d && PlotOf(d->Tag)) {
+        designCut(d->Tag, true);
+        PlotOf(d->Tag)->DrawTotal(d->Tag);
+    }
 }
 
 void TfmMain::DrawHighCutCurve(QObject* display)
 {
-    auto* d = qobject_cast<LMyFFTDraw*>(display);
-    if (!d || !unitControl || !PlotOf(d->Tag))
-        return;
-    designCut(d->Tag, false);
-    PlotOf(d->Tag)->DrawTotal(d->Tag);
+    if (auto* d = qobject_cast<LMyFFTDraw*>(display); d && PlotOf(d->Tag)) {
+        designCut(d->Tag, false);
+        PlotOf(d->Tag)->DrawTotal(d->Tag);
+    }
 }
 
 void TfmMain::designCut(int channel, bool lowCut)
@@ -419,22 +432,16 @@ void TfmMain::DeferMouseChange(int channel, int band, double gainDb, double q, d
 
 void TfmMain::FlushDeferredCurves()
 {
-    const struct {
-        const char* name;
-        void (TfmMain::*tick)();
-    } timers[] = {{"tmEqCurve", &TfmMain::tmEqCurveTimer},
-                  {"tmHpLpCurve", &TfmMain::tmHpLpCurveTimer},
-                  {"tmMouseEqCurve", &TfmMain::tmMouseEqCurveTimer}};
-    for (const auto& t : timers)
+    for (const auto& t : kDeferredTimers)
         if (QTimer* timer = Timer(QLatin1String(t.name)); timer && timer->isActive())
             (this->*t.tick)();
 }
 
 void TfmMain::DropDeferredCurves()
 {
-    for (const char* name : {"tmEqCurve", "tmHpLpCurve", "tmMouseEqCurve"})
-        if (QTimer* t = Timer(QLatin1String(name)))
-            t->stop();
+    for (const auto& t : kDeferredTimers)
+        if (QTimer* timer = Timer(QLatin1String(t.name)))
+            timer->stop();
     deferredEq = {};
     deferredCut = {};
     deferredMouse = {};
@@ -442,10 +449,7 @@ void TfmMain::DropDeferredCurves()
 
 void TfmMain::tmEqCurveTimer()
 {
-    if (QTimer* t = Timer(QStringLiteral("tmEqCurve")))
-        t->stop();
-    const DeferredEq d = deferredEq;
-    deferredEq = {};
+    const DeferredEq d = Take(Timer(QStringLiteral("tmEqCurve")), deferredEq);
     TMyPEQGain* editor = EqEditor(d.channel);
     const int band = SelectedBand(d.channel);
     // With no band selected there is no band to change.
@@ -461,10 +465,7 @@ void TfmMain::tmEqCurveTimer()
 
 void TfmMain::tmHpLpCurveTimer()
 {
-    if (QTimer* t = Timer(QStringLiteral("tmHpLpCurve")))
-        t->stop();
-    const DeferredCut d = deferredCut;
-    deferredCut = {};
+    const DeferredCut d = Take(Timer(QStringLiteral("tmHpLpCurve")), deferredCut);
     Plot* plot = PlotOf(d.channel);
     if (!plot || !plot->Display())
         return;
@@ -477,10 +478,7 @@ void TfmMain::tmHpLpCurveTimer()
 
 void TfmMain::tmMouseEqCurveTimer()
 {
-    if (QTimer* t = Timer(QStringLiteral("tmMouseEqCurve")))
-        t->stop();
-    const DeferredMouse d = deferredMouse;
-    deferredMouse = {};
+    const DeferredMouse d = Take(Timer(QStringLiteral("tmMouseEqCurve")), deferredMouse);
     const TMyPEQGain* editor = EqEditor(d.channel);
     auto* hint = d.channel >= 0 ? Find<QLabel>(QStringLiteral("lbFftParam") + ChannelSuffix(d.channel)) : nullptr;
     if (!editor || !hint || d.band < 0 || d.band >= editor->GetChannelNumber())
@@ -518,73 +516,64 @@ void TfmMain::vrbEqShowAllInAClick(QObject* sender)
     group->update();
 }
 
+namespace {
+
+// Block 0 of a gain view takes a channel's summed curve; the microphone and
+// music views are drawn as their total, the effect view as that block.
+void CopyIntoGainView(TfmMain& w, int view, int source)
+{
+    Plot* to = w.PlotOf(view);
+    Plot* from = w.PlotOf(source);
+    if (!to || !from || !to->Display())
+        return;
+    to->Block(0)->response = from->Block(Plot::kTotalBlock)->response;
+    if (view == kGainViewEffect)
+        to->DrawBlockCurve(0, kSkyBlue);
+    else
+        to->DrawTotal(0);
+    to->Display()->UpdateCurvePage();
+}
+
+// A pair of gain-page lights: the clicked one lit, the other dark; true
+// when the second of the pair was chosen, nothing for another sender.
+std::optional<bool> ChooseLight(TfmMain& w, QObject* sender, const char* first, const char* second)
+{
+    auto* light = qobject_cast<LightButton*>(sender);
+    auto* a = w.Find<LightButton>(QLatin1String(first));
+    auto* b = w.Find<LightButton>(QLatin1String(second));
+    if (!light || !a || !b)
+        return std::nullopt;
+    const bool chooseSecond = light->Tag() == 1;
+    a->SetLit(!chooseSecond);
+    b->SetLit(chooseSecond);
+    return chooseSecond;
+}
+
+}  // namespace
+
 void TfmMain::RefreshGainViews()
 {
-    // Block 0 of each gain view takes its source display's summed curve.
-    const struct {
-        int view;
-        int source;
-    } copies[3] = {{kGainViewMusic, 2}, {kGainViewMic, gainViewMicB ? 1 : 0}, {kGainViewEffect, gainViewReverb ? 8 : 7}};
-    for (const auto& c : copies) {
-        Plot* view = PlotOf(c.view);
-        Plot* source = PlotOf(c.source);
-        if (!view || !source || !view->Display())
-            return;
-        view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
-    }
-    PlotOf(kGainViewMic)->DrawTotal(0);
-    PlotOf(kGainViewMusic)->DrawTotal(0);
-    PlotOf(kGainViewEffect)->DrawBlockCurve(0, kSkyBlue);
-    for (int v : {kGainViewMic, kGainViewMusic, kGainViewEffect})
-        PlotOf(v)->Display()->UpdateCurvePage();
+    RefreshMicGainView();
+    CopyIntoGainView(*this, kGainViewMusic, 2);
+    RefreshEffectGainView();
 }
 
-void TfmMain::RefreshMicGainView()
-{
-    Plot* view = PlotOf(kGainViewMic);
-    Plot* source = PlotOf(gainViewMicB ? 1 : 0);
-    if (!view || !source || !view->Display())
-        return;
-    view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
-    view->DrawTotal(0);
-    view->Display()->UpdateCurvePage();
-}
+void TfmMain::RefreshMicGainView() { CopyIntoGainView(*this, kGainViewMic, gainViewMicB ? 1 : 0); }
 
-void TfmMain::RefreshEffectGainView()
-{
-    Plot* view = PlotOf(kGainViewEffect);
-    Plot* source = PlotOf(gainViewReverb ? 8 : 7);
-    if (!view || !source || !view->Display())
-        return;
-    view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
-    view->DrawBlockCurve(0, kSkyBlue);
-    view->Display()->UpdateCurvePage();
-}
+void TfmMain::RefreshEffectGainView() { CopyIntoGainView(*this, kGainViewEffect, gainViewReverb ? 8 : 7); }
 
 void TfmMain::vrbFftGainMicAClick(QObject* sender)
 {
-    auto* light = qobject_cast<LightButton*>(sender);
-    auto* micA = Find<LightButton>(QStringLiteral("vrbFftGainMicA"));
-    auto* micB = Find<LightButton>(QStringLiteral("vrbFftGainMicB"));
-    if (!light || !micA || !micB)
-        return;
-    micA->SetLit(false);
-    micB->SetLit(false);
-    gainViewMicB = light->Tag() == 1;
-    (gainViewMicB ? micB : micA)->SetLit(true);
-    RefreshMicGainView();
+    if (const auto micB = ChooseLight(*this, sender, "vrbFftGainMicA", "vrbFftGainMicB")) {
+        gainViewMicB = *micB;
+        RefreshMicGainView();
+    }
 }
 
 void TfmMain::vrbFftGainEchoClick(QObject* sender)
 {
-    auto* light = qobject_cast<LightButton*>(sender);
-    auto* echo = Find<LightButton>(QStringLiteral("vrbFftGainEcho"));
-    auto* reverb = Find<LightButton>(QStringLiteral("vrbFftGainReverb"));
-    if (!light || !echo || !reverb)
-        return;
-    echo->SetLit(false);
-    reverb->SetLit(false);
-    gainViewReverb = light->Tag() == 1;
-    (gainViewReverb ? reverb : echo)->SetLit(true);
-    RefreshEffectGainView();
+    if (const auto reverb = ChooseLight(*this, sender, "vrbFftGainEcho", "vrbFftGainReverb")) {
+        gainViewReverb = *reverb;
+        RefreshEffectGainView();
+    }
 }

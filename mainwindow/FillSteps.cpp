@@ -106,30 +106,22 @@ bool FillSteps::lit(const QString& name, bool isLit)
 
 bool FillSteps::visible(const QString& name, bool isVisible)
 {
-    if (auto* c = get<QWidget>(name))
-        c->setVisible(isVisible);
-    return ok;
+    return widget(name, [isVisible](QWidget* c) { c->setVisible(isVisible); });
 }
 
 bool FillSteps::enabled(const QString& name, bool isEnabled)
 {
-    if (auto* c = get<QWidget>(name))
-        c->setEnabled(isEnabled);
-    return ok;
+    return widget(name, [isEnabled](QWidget* c) { c->setEnabled(isEnabled); });
 }
 
 bool FillSteps::left(const QString& name, int x)
 {
-    if (auto* c = get<QWidget>(name))
-        c->move(x, c->y());
-    return ok;
+    return widget(name, [x](QWidget* c) { c->move(x, c->y()); });
 }
 
 bool FillSteps::raise(const QString& name)
 {
-    if (auto* c = get<QWidget>(name))
-        c->raise();
-    return ok;
+    return widget(name, [](QWidget* c) { c->raise(); });
 }
 
 bool FillSteps::choose(const QString& prefix, int value, int count, const QString& rest)

@@ -49,6 +49,14 @@ public:
     // A value that names no button of the family (0..count-1) puts every
     // button of it up.
     bool choose(const QString& prefix, int value, int count, const QString& rest = QString());
+    // Any widget by name, handed to `set`.
+    template <class F>
+    bool widget(const QString& name, F set)
+    {
+        if (auto* c = get<QWidget>(name))
+            set(c);
+        return ok;
+    }
     // Caption from a language key while the button is down, another while up.
     bool downCaption(const QString& name, bool isDown, const QString& keyDown, const QString& keyUp);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 using namespace BlockLayout;
 
@@ -89,32 +90,23 @@ BSTM VariedBlock(int variant)
             v.band(base + Rec(b), 300);
         v.allpass(base + Rec(bands));
         v.cut(base + Rec(c == CH_IN_C ? MUSIC_LOW_CUT_BAND : MIC_LOW_CUT_BAND), 300);
-        v.vary(base + IN_GATE, 0, 1);
-        v.vary(base + IN_POLARITY, 0, 1);
-        if (c == CH_IN_C) {
-            v.vary(base + IN_LOW_FREQ, 25, 73);
-            v.vary(base + IN_HIGH_FREQ, 208, 288);
-            v.vary(base + IN_LOW_GAIN, 0, 20);
-            v.vary(base + IN_HIGH_GAIN, 0, 20);
-            v.vary(base + IN_EXCITER, 0, 2);
-            // The music gain stays at or below the music limiter.
-            v.vary(base + IN_LIMIT, 60, 100);
-            v.vary(base + IN_GAIN, 0, 50);
-            v.vary(base + IN_KEYSHIFT, 0, 10);
-            v.vary(base + IN_INSEL, 0, 4);
-            v.vary(base + IN_PREGAIN0, 0, 100);
-            v.vary(base + IN_PREGAIN1, 0, 100);
-        } else {
-            v.vary(base + IN_LOW_FREQ, 55, 96);
-            v.vary(base + IN_HIGH_FREQ, 160, 270);
-            v.vary(base + IN_LOW_GAIN, 0, 20);
-            v.vary(base + IN_HIGH_GAIN, 0, 20);
-            v.vary(base + IN_EXCITER, 0, 1);
-            v.vary(base + IN_GAIN, 0, 100);
-            v.vary(base + IN_FBT, 0, 6);
-            if (c == CH_IN_B)
-                v.vary(base + IN_LIMIT, 0, 100);
-        }
+        // Word, lowest and highest value; the music gain stays at or below
+        // the music limiter, which comes first.
+        struct Field {
+            std::size_t word;
+            int lo, hi;
+        };
+        static const Field mic[] = {{IN_GATE, 0, 1},       {IN_POLARITY, 0, 1},    {IN_LOW_FREQ, 55, 96},
+                                    {IN_HIGH_FREQ, 160, 270}, {IN_LOW_GAIN, 0, 20}, {IN_HIGH_GAIN, 0, 20},
+                                    {IN_EXCITER, 0, 1},    {IN_GAIN, 0, 100},      {IN_FBT, 0, 6},
+                                    {IN_LIMIT, 0, 100}};
+        static const Field music[] = {{IN_GATE, 0, 1},        {IN_POLARITY, 0, 1},   {IN_LOW_FREQ, 25, 73},
+                                      {IN_HIGH_FREQ, 208, 288}, {IN_LOW_GAIN, 0, 20}, {IN_HIGH_GAIN, 0, 20},
+                                      {IN_EXCITER, 0, 2},     {IN_LIMIT, 60, 100},   {IN_GAIN, 0, 50},
+                                      {IN_KEYSHIFT, 0, 10},   {IN_INSEL, 0, 4},      {IN_PREGAIN0, 0, 100},
+                                      {IN_PREGAIN1, 0, 100}};
+        for (const Field& f : c == CH_IN_C ? std::span<const Field>(music) : std::span<const Field>(mic))
+            v.vary(base + f.word, f.lo, f.hi);
     }
     for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST; ++ch) {
         const int bands = ch == 3 ? 9 : ch == 5 ? 5 : 6;
