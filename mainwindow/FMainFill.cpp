@@ -136,7 +136,7 @@ bool Output(FillSteps& f, const LUnitControl& m, int ch)
         f.mixLevels(ch);
         Equaliser(f, ch, false);
     }
-    // The all-pass band of the output goes to its dialog (see refillDialogs).
+    // The all-pass band of the output goes to its window with the others.
     static const struct {
         int ch;
         const char* bar;
@@ -300,12 +300,6 @@ bool TfmMain::fillAllControls(LUnitControl& m)
     return f.lit(QStringLiteral("vrbMicEqBypass"), m.GetMicEqBypass() != 0);
 }
 
-void TfmMain::refillDialogs()
-{
-    // The enhancer, compressor and all-pass dialogs follow the model here,
-    // each under its own updating flag, once those dialogs are built.
-}
-
 void TfmMain::UpdateAllControls()
 {
     if (!unitControl)
@@ -315,8 +309,10 @@ void TfmMain::UpdateAllControls()
     clearBandSelection(false);
     updatingControls = true;
     const bool filled = fillAllControls(*unitControl);
+    // The enhancer, compressor and all-pass windows follow the model too,
+    // each under its own updating flag.
     if (filled)
-        refillDialogs();
+        RefillEffectDialogs();
     updatingControls = false;
     if (!filled)
         return;
