@@ -35,8 +35,6 @@ class QMessageBox;
 class NetworkHost;
 class TMyPEQGain;
 class LMyFFTDraw;
-class TrackBar;
-class ValueBox;
 
 // The multi-step operation that the next acknowledge (reply code 1) continues.
 enum PendingOp : int {

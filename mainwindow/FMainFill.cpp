@@ -56,11 +56,12 @@ bool Gate(FillSteps& f, const LUnitControl& m, int ch)
 }
 
 // A limiter's hidden holder, its box and the gain-page copy of both.
+// The full fill writes the value with "%3d", the effect refill with " %4d".
 bool Limiter(FillSteps& f, const QString& holder, const QString& box, const QStringList& copies, int value,
-             const QString& format)
+             bool wide = false)
 {
     f.upDown(holder, value);
-    f.text(box, QString::asprintf(format.toLatin1().constData(), f.upDownPosition(holder)));
+    f.text(box, QString::asprintf(wide ? " %4d" : "%3d", f.upDownPosition(holder)));
     for (const QString& n : copies) {
         f.upDown("ud" + n, f.upDownPosition(holder));
         f.text("cvd" + n, f.textOf(box));
@@ -70,10 +71,10 @@ bool Limiter(FillSteps& f, const QString& holder, const QString& box, const QStr
 
 // --- The effect page ---
 
-bool EffectLimiter(FillSteps& f, const LUnitControl& m, const QString& format)
+bool EffectLimiter(FillSteps& f, const LUnitControl& m, bool wide)
 {
     return Limiter(f, QStringLiteral("udLimitOut5"), QStringLiteral("cvdLimitOut5"), {QStringLiteral("LimitBackupOut5")},
-                   m.GetLimit(CH_ECHO_EQ), format);
+                   m.GetLimit(CH_ECHO_EQ), wide);
 }
 
 bool Echo(TfmMain& w, FillSteps& f, const LUnitControl& m)
@@ -253,14 +254,13 @@ bool TfmMain::fillAllControls(LUnitControl& m)
     f.barCopy(QStringLiteral("isMicVolBackup1"), QStringLiteral("isMicVol"));
     f.barCopy(QStringLiteral("isMicVolBackup2"), QStringLiteral("isMicVol"));
     Limiter(f, QStringLiteral("udMicLimit"), QStringLiteral("cvdMicLimit"),
-            {QStringLiteral("MicLimitBackup1"), QStringLiteral("MicLimitBackup2")}, m.GetLimit(CH_IN_A),
-            QStringLiteral("%3d"));
+            {QStringLiteral("MicLimitBackup1"), QStringLiteral("MicLimitBackup2")}, m.GetLimit(CH_IN_A));
     // Microphone A, without its noise gate.
     Polarity(f, m, CH_IN_A) && Feedback(f, m, CH_IN_A) && f.cut(CH_IN_A, true) && Gain(f, m, CH_IN_A)
         && Equaliser(f, CH_IN_A, true);
     // The effect equalisers and levels.
     f.bands(CH_ECHO_EQ, BandCount(CH_ECHO_EQ)) && f.bands(CH_RVB_EQ, BandCount(CH_RVB_EQ))
-        && EffectLimiter(f, m, QStringLiteral("%3d")) && Echo(w, f, m) && Reverb(f, m) && EffectLevel(f, m);
+        && EffectLimiter(f, m, false) && Echo(w, f, m) && Reverb(f, m) && EffectLevel(f, m);
     if (auto* vod = f.get<TrackBar>(QStringLiteral("isDvdGain")))
         vod->SetPosition(m.GetPreGain(0) + vod->minimum());
     if (auto* bgm = f.get<TrackBar>(QStringLiteral("isBgmGain")))
@@ -275,7 +275,7 @@ bool TfmMain::fillAllControls(LUnitControl& m)
     // Music.
     f.cut(CH_IN_C, true) && Gain(f, m, CH_IN_C) && Equaliser(f, CH_IN_C, true)
         && Limiter(f, QStringLiteral("udLimitInC"), QStringLiteral("cvdLimitInC"), {QStringLiteral("LimitBackupInC")},
-                   m.GetLimit(CH_IN_C), QStringLiteral("%3d"))
+                   m.GetLimit(CH_IN_C))
         && f.choose(QStringLiteral("rzbIn"), m.GetInSel(), 5) && f.choose(QStringLiteral("rzbBackupIn"), m.GetInSel(), 5)
         && Gate(f, m, CH_IN_C) && f.upDown(QStringLiteral("udKeyShiftInC"), m.GetKeyShift())
         && f.text(QStringLiteral("cvdKeyShiftInC"), KeyShiftText(f.upDownPosition(QStringLiteral("udKeyShiftInC"))));
@@ -338,7 +338,7 @@ void TfmMain::UpdateEffectControls()
     updatingControls = true;
     FillSteps f(*this, *unitControl);
     f.bands(CH_ECHO_EQ, BandCount(CH_ECHO_EQ)) && f.bands(CH_RVB_EQ, BandCount(CH_RVB_EQ))
-        && EffectLimiter(f, *unitControl, QStringLiteral(" %4d")) && Echo(*this, f, *unitControl)
+        && EffectLimiter(f, *unitControl, true) && Echo(*this, f, *unitControl)
         && Reverb(f, *unitControl) && EffectLevel(f, *unitControl);
     updatingControls = false;
     if (!f.ok)
