@@ -221,6 +221,8 @@ void TfmMain::noteRequest(const LCmd& cmd)
 
 void TfmMain::SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode)
 {
+    if (sendTap)
+        sendTap(cmd, append, false);
     QTimer* t = Timer(QStringLiteral("tmLinkOutData"));
     if (!t)
         return;
@@ -239,6 +241,8 @@ void TfmMain::SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t fra
 
 void TfmMain::SendNow(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode)
 {
+    if (sendTap)
+        sendTap(cmd, append, true);
     // A command still waiting in the slot is older: it goes first.
     QTimer* t = Timer(QStringLiteral("tmLinkOutData"));
     if (t && t->isActive()) {
@@ -951,16 +955,6 @@ void TfmMain::OnParamChunkReply(std::uint8_t address, const BSTM& payload)
     if (QTimer* t = Timer(QStringLiteral("tmPolling")); t && !t->isActive())
         t->start();
     ProcessClose();
-}
-
-void TfmMain::UpdateAllControls()
-{
-    // Every control from the model with sending suppressed; the controls'
-    // fill from the model joins here as it is built.
-    updatingControls = true;
-    sendCmd(CmdCode::PING, 1);
-    updatingControls = false;
-    RefillEffectDialogs();
 }
 
 // --- Level meters ----------------------------------------------------------------

@@ -250,6 +250,7 @@ void TfmMain::OpenPresetFile()
     FileDialog* dialog = Dialog(QStringLiteral("odOpenPreset"));
     if (!dialog || !dialog->Execute(this))
         return;
+    RefreshEqPage();
     // The whole file is checked before anything changes; one byte more than
     // a preset file tells a long file from an exact one.
     const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(PRESET_FILE_SIZE) + 1);
