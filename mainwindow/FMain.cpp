@@ -144,6 +144,9 @@ void TfmMain::bindHandlers()
             });
     bindCurveHandlers();
     bindModeHandlers();
+    bindBandHandlers();
+    bindDragHandlers();
+    bindCutHandlers();
     if (auto* exit = Find<QAction>(QStringLiteral("Exit")))
         connect(exit, &QAction::triggered, this, [] {
             if (fmExit)
