@@ -72,6 +72,7 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     bindHandlers();
     buildLink();
     bindTransfers();
+    bindMenu();
     FormCreate();
 }
 
@@ -250,14 +251,16 @@ void TfmMain::ApplyLanguage()
 {
     LanguageCaptionState state;
     state.unitIdentified = identified;
-    // Hook: identification, work status and microphone mode come from the
-    // link and the model's fill; until then they keep their start values.
+    // Identification comes from the link, the working status and the
+    // microphone mode from the model, the rest from the buttons' states.
     auto down = [this](const char* name) {
         auto* b = Find<BitmapButton>(name);
         return b && b->IsDown();
     };
-    if (unitControl)
+    if (unitControl) {
         state.micAWord = unitControl->GetMicA();
+        state.workStatus = unitControl->GetWorkStatus();
+    }
     state.micABLit = down("vrbMicAB");
     state.invInADown = down("rzbInvInA");
     state.invInBDown = down("rzbInvInB");
