@@ -394,9 +394,9 @@ QString WorkingStatusPage(bool english)
     html += Title({"Working status", "工作状态说明"}, english);
     html += Paragraph({"The working status decides what the unit does with your settings when it is switched off and "
                        "on again. Choose it in the Working Status menu; the tick shows the choice in force, and the "
-                       "window shows it at the top right as \"Working Status : ...\".",
+                       "bar at the top of the window shows it as \"Working Status : ...\".",
                        "工作状态决定机器断电再开机后如何处理调试过的参数。在“工作状态”菜单中选择；菜单中打勾的"
-                       "一项为当前状态，窗口右上方同时显示“工作状态 : ...”。"},
+                       "一项为当前状态，窗口上方的按钮栏中同时显示“工作状态 : ...”。"},
                       english);
     html += Heading({"Memorize", "断电记忆"}, english);
     html += Paragraph({"Every change is remembered by the unit. After power-off it starts again with the settings it "

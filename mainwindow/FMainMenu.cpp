@@ -129,10 +129,8 @@ void TfmMain::FactoryDefaultClick()
         showInformation(QStringLiteral("SID_INFO_CON_FIRST"));
         return;
     }
-    if (!fmFactory)
-        return;
-    fmFactory->factoryReset = [this] { FactoryReset(); };
-    fmFactory->ShowModal();
+    // Its OK asks this window, its host, for the factory default.
+    ShowModal(fmFactory);
 }
 
 void TfmMain::Effect1Click(QAction* sender)

@@ -10,6 +10,9 @@
 #include "mainwindow/FMain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QTest>
 #include <QLabel>
 #include <QTimer>
 
@@ -129,8 +132,9 @@ TEST_F(MenuTest, EachEntryOpensItsWindowInTheLanguageChosen)
             EXPECT_EQ(shown, QStringList{english ? c.english : c.chinese});
             // Hidden entries stay hidden once used.
             EXPECT_EQ(Item(c.item)->isVisible(), visible);
-            if (QLatin1String(c.item) != QLatin1String("Connect"))
+            if (QLatin1String(c.item) != QLatin1String("Connect")) {
                 EXPECT_TRUE(main->sent.empty());
+            }
         }
     }
 }
@@ -245,5 +249,25 @@ TEST_F(MenuTest, EffectTemplatesLoadTheirRowAndSendItAtOnce)
         EXPECT_EQ(sentCodes, codes);
         // The echo type goes on its own: row 4 is the one with type 2.
         EXPECT_EQ(main->sent[14].payload, BSTM{std::uint8_t(row == 4 ? 1 : 0)});
+    }
+}
+
+TEST_F(MenuTest, WorkingStatusPictures)
+{
+    const QString dir = qEnvironmentVariable("QE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set QE_SCREENSHOT_DIR to write the pictures";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    Item("Forget")->trigger();
+    for (const char* language : {"ChineseSimplified", "English"}) {
+        Item(language)->trigger();
+        const QString prefix = QString(language) == "English" ? "en-" : "zh-";
+        EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + "working-status.png")));
+        auto* menu = main->findChild<QMenu*>("menuWorkingStatus");
+        ASSERT_NE(menu, nullptr);
+        menu->popup(main->mapToGlobal(QPoint(200, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        EXPECT_TRUE(menu->grab().save(QDir(dir).filePath(prefix + "working-status-menu.png")));
+        menu->hide();
     }
 }
