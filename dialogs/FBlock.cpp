@@ -36,13 +36,13 @@ const PanelSpec kPanels[] = {
 enum class Box { Chain, Block, Source };
 
 struct BoxSpec {
-    const char* name;
-    const char* panel;
-    int x, y;            // in its panel
+    QString name;
+    QString panel;
+    int x, y;        // in its panel
     Box kind;
-    const char* key;     // language key of the caption, or nullptr for a fixed one
-    const char* caption; // caption until the first showing
-    int h = 0;           // a taller box than its kind
+    QString key;     // language key of the caption; empty for a fixed caption
+    QString caption; // caption until the first showing
+    int h = 0;       // a taller box than its kind
 };
 
 // Output chains: balance, equaliser, level, delay (woofer: gain control),
@@ -51,67 +51,69 @@ constexpr int kOutBoxTop = 14;
 constexpr int kOutBoxLeft[6] = {20, 74, 128, 182, 236, 290};
 constexpr int kOutNameLeft = 344;
 
-const BoxSpec kBoxes[] = {
-    // Microphones.
-    {"ilbMic", "Panel1", 4, 7, Box::Chain, "SID_BD_MIC", "MIC"},
-    {"ilbMicMute", "Panel1", 108, 8, Box::Block, "SID_BD_MUTE", "MUTE"},
-    {"ilbMicFbt", "Panel1", 166, 8, Box::Block, "SID_BD_FBT", "FBT"},
-    {"ilbMicHpf", "Panel1", 224, 8, Box::Block, "SID_BD_HP", "HPF"},
-    {"ilbMicGain", "Panel1", 282, 8, Box::Block, "SID_BD_LEVEL", "GAIN"},
-    {"ilbMicLimit", "Panel1", 340, 8, Box::Block, "SID_BD_LIMIT", "LIMIT"},
-    // Effects.
-    {"ilbEffect", "Panel1", 4, 66, Box::Chain, "SID_BD_EFFECT", "EFFECT"},
-    {"ilbMicPeq", "Panel1", 116, 46, Box::Block, "SID_BD_PEQ", "PEQ"},
-    {"ilbMicEcho", "Panel1", 174, 46, Box::Block, "SID_BD_ECHO", "ECHO"},
-    {"ilbMicRvb", "Panel1", 116, 76, Box::Block, "SID_BD_REVERB", "REVERB"},
-    {"ilbMicLevel", "Panel1", 232, 46, Box::Block, "SID_BD_MIC_LEVEL", "GAIN", 58},
-    {"ilbEffLimit", "Panel1", 290, 61, Box::Block, "SID_BD_LIMIT", "LIMIT"},
-    // Music.
-    {"ilbMusic", "Panel2", 4, 2, Box::Chain, "SID_BD_MUSIC", "MUSIC"},
-    {"ilbInBAvSel", "Panel2", 4, 34, Box::Source, nullptr, "DVD"},
-    {"iLabel7", "Panel2", 4, 51, Box::Source, nullptr, "TV"},
-    {"iLabel11", "Panel2", 4, 68, Box::Source, nullptr, "AUX"},
-    {"iLabel12", "Panel2", 4, 85, Box::Source, nullptr, "BGM"},
-    {"ilbMusicSel", "Panel2", 58, 34, Box::Block, "SID_BD_SEL", "SEL", 68},
-    {"ilbMusicMute", "Panel2", 116, 54, Box::Block, "SID_BD_MUTE", "MUTE"},
-    {"ilbMusicBBE", "Panel2", 174, 54, Box::Block, nullptr, "BBE"},
-    {"ilbMusicLevel", "Panel2", 232, 54, Box::Block, "SID_BD_LEVEL", "GAIN"},
-    {"ilbMusicLimit", "Panel2", 290, 54, Box::Block, "SID_BD_LIMIT", "LIMIT"},
-    {"ilbMusicHpf", "Panel2", 348, 54, Box::Block, "SID_BD_HP", "HPF"},
-    {"ilbMusicPeq", "Panel2", 406, 54, Box::Block, "SID_BD_PEQ", "PEQ"},
-    // Main output.
-    {"ilbMainBal", "Panel3", kOutBoxLeft[0], kOutBoxTop, Box::Block, "SID_BD_BAL", "BAL"},
-    {"ilbMainPeq", "Panel3", kOutBoxLeft[1], kOutBoxTop, Box::Block, "SID_BD_PEQ", "PEQ"},
-    {"ilbMainLevel", "Panel3", kOutBoxLeft[2], kOutBoxTop, Box::Block, "SID_BD_LEVEL", "GAIN"},
-    {"ilbMainDelay", "Panel3", kOutBoxLeft[3], kOutBoxTop, Box::Block, "SID_BD_DELAY", "DELAY"},
-    {"ilbMainMute", "Panel3", kOutBoxLeft[4], kOutBoxTop, Box::Block, "SID_BD_MUTE", "MUTE"},
-    {"ilbMainComp", "Panel3", kOutBoxLeft[5], kOutBoxTop, Box::Block, "SID_BD_COMP", "COMP"},
-    {"ilbMain", "Panel3", kOutNameLeft, kOutBoxTop - 1, Box::Chain, "SID_BD_MAIN", "MAIN"},
-    // Centre output.
-    {"ilbCntBal", "Panel4", kOutBoxLeft[0], kOutBoxTop, Box::Block, "SID_BD_BAL", "BAL"},
-    {"ilbCntPeq", "Panel4", kOutBoxLeft[1], kOutBoxTop, Box::Block, "SID_BD_PEQ", "PEQ"},
-    {"ilbCntLevel", "Panel4", kOutBoxLeft[2], kOutBoxTop, Box::Block, "SID_BD_LEVEL", "GAIN"},
-    {"ilbCntDelay", "Panel4", kOutBoxLeft[3], kOutBoxTop, Box::Block, "SID_BD_DELAY", "DELAY"},
-    {"ilbCntMute", "Panel4", kOutBoxLeft[4], kOutBoxTop, Box::Block, "SID_BD_MUTE", "MUTE"},
-    {"ilbCntComp", "Panel4", kOutBoxLeft[5], kOutBoxTop, Box::Block, "SID_BD_COMP", "COMP"},
-    {"ilbCenter", "Panel4", kOutNameLeft, kOutBoxTop - 1, Box::Chain, "SID_BD_CENTER", "CENTER"},
-    // Auxiliary output.
-    {"ilbAuxBal", "Panel5", kOutBoxLeft[0], kOutBoxTop, Box::Block, "SID_BD_BAL", "BAL"},
-    {"ilbAuxPeq", "Panel5", kOutBoxLeft[1], kOutBoxTop, Box::Block, "SID_BD_PEQ", "PEQ"},
-    {"ilbAuxLevel", "Panel5", kOutBoxLeft[2], kOutBoxTop, Box::Block, "SID_BD_LEVEL", "GAIN"},
-    {"ilbAuxDelay", "Panel5", kOutBoxLeft[3], kOutBoxTop, Box::Block, "SID_BD_DELAY", "DELAY"},
-    {"ilbAuxMute", "Panel5", kOutBoxLeft[4], kOutBoxTop, Box::Block, "SID_BD_MUTE", "MUTE"},
-    {"ilbAuxComp", "Panel5", kOutBoxLeft[5], kOutBoxTop, Box::Block, "SID_BD_COMP", "COMP"},
-    {"ilbAux", "Panel5", kOutNameLeft, kOutBoxTop - 1, Box::Chain, "SID_BD_AUX", "AUX"},
-    // Woofer output.
-    {"ilbSubBal", "Panel6", kOutBoxLeft[0], kOutBoxTop, Box::Block, "SID_BD_BAL", "BAL"},
-    {"ilbSubPeq", "Panel6", kOutBoxLeft[1], kOutBoxTop, Box::Block, "SID_BD_PEQ", "PEQ"},
-    {"ilbSubLevel", "Panel6", kOutBoxLeft[2], kOutBoxTop, Box::Block, "SID_BD_LEVEL", "GAIN"},
-    {"ilbSubAgc", "Panel6", kOutBoxLeft[3], kOutBoxTop, Box::Block, "SID_BD_AGC", "AGC"},
-    {"ilbSubMute", "Panel6", kOutBoxLeft[4], kOutBoxTop, Box::Block, "SID_BD_MUTE", "MUTE"},
-    {"ilbSubComp", "Panel6", kOutBoxLeft[5], kOutBoxTop, Box::Block, "SID_BD_COMP", "COMP"},
-    {"ilbSubwoof", "Panel6", kOutNameLeft, kOutBoxTop - 1, Box::Chain, "SID_BD_SUBWOOF", "WOOF"},
-};
+const std::vector<BoxSpec>& Boxes()
+{
+    static const std::vector<BoxSpec> boxes = [] {
+        auto L = [](const char* text) { return QString::fromLatin1(text); };
+        std::vector<BoxSpec> b = {
+            // Microphones.
+            {L("ilbMic"), L("Panel1"), 4, 7, Box::Chain, L("SID_BD_MIC"), L("MIC")},
+            {L("ilbMicMute"), L("Panel1"), 108, 8, Box::Block, L("SID_BD_MUTE"), L("MUTE")},
+            {L("ilbMicFbt"), L("Panel1"), 166, 8, Box::Block, L("SID_BD_FBT"), L("FBT")},
+            {L("ilbMicHpf"), L("Panel1"), 224, 8, Box::Block, L("SID_BD_HP"), L("HPF")},
+            {L("ilbMicGain"), L("Panel1"), 282, 8, Box::Block, L("SID_BD_LEVEL"), L("GAIN")},
+            {L("ilbMicLimit"), L("Panel1"), 340, 8, Box::Block, L("SID_BD_LIMIT"), L("LIMIT")},
+            // Effects.
+            {L("ilbEffect"), L("Panel1"), 4, 66, Box::Chain, L("SID_BD_EFFECT"), L("EFFECT")},
+            {L("ilbMicPeq"), L("Panel1"), 116, 46, Box::Block, L("SID_BD_PEQ"), L("PEQ")},
+            {L("ilbMicEcho"), L("Panel1"), 174, 46, Box::Block, L("SID_BD_ECHO"), L("ECHO")},
+            {L("ilbMicRvb"), L("Panel1"), 116, 76, Box::Block, L("SID_BD_REVERB"), L("REVERB")},
+            {L("ilbMicLevel"), L("Panel1"), 232, 46, Box::Block, L("SID_BD_MIC_LEVEL"), L("GAIN"), 58},
+            {L("ilbEffLimit"), L("Panel1"), 290, 61, Box::Block, L("SID_BD_LIMIT"), L("LIMIT")},
+            // Music.
+            {L("ilbMusic"), L("Panel2"), 4, 2, Box::Chain, L("SID_BD_MUSIC"), L("MUSIC")},
+            {L("ilbInBAvSel"), L("Panel2"), 4, 34, Box::Source, {}, L("DVD")},
+            {L("iLabel7"), L("Panel2"), 4, 51, Box::Source, {}, L("TV")},
+            {L("iLabel11"), L("Panel2"), 4, 68, Box::Source, {}, L("AUX")},
+            {L("iLabel12"), L("Panel2"), 4, 85, Box::Source, {}, L("BGM")},
+            {L("ilbMusicSel"), L("Panel2"), 58, 34, Box::Block, L("SID_BD_SEL"), L("SEL"), 68},
+            {L("ilbMusicMute"), L("Panel2"), 116, 54, Box::Block, L("SID_BD_MUTE"), L("MUTE")},
+            {L("ilbMusicBBE"), L("Panel2"), 174, 54, Box::Block, {}, L("BBE")},
+            {L("ilbMusicLevel"), L("Panel2"), 232, 54, Box::Block, L("SID_BD_LEVEL"), L("GAIN")},
+            {L("ilbMusicLimit"), L("Panel2"), 290, 54, Box::Block, L("SID_BD_LIMIT"), L("LIMIT")},
+            {L("ilbMusicHpf"), L("Panel2"), 348, 54, Box::Block, L("SID_BD_HP"), L("HPF")},
+            {L("ilbMusicPeq"), L("Panel2"), 406, 54, Box::Block, L("SID_BD_PEQ"), L("PEQ")},
+        };
+        // The four outputs: the same stages, the woofer with its gain
+        // control in place of a delay.
+        const struct {
+            const char* panel;
+            const char* prefix;
+            const char* fourth;
+            const char* fourthKey;
+            const char* fourthCaption;
+            const char* name;
+            const char* nameKey;
+            const char* nameCaption;
+        } outputs[] = {
+            {"Panel3", "ilbMain", "Delay", "SID_BD_DELAY", "DELAY", "ilbMain", "SID_BD_MAIN", "MAIN"},
+            {"Panel4", "ilbCnt", "Delay", "SID_BD_DELAY", "DELAY", "ilbCenter", "SID_BD_CENTER", "CENTER"},
+            {"Panel5", "ilbAux", "Delay", "SID_BD_DELAY", "DELAY", "ilbAux", "SID_BD_AUX", "AUX"},
+            {"Panel6", "ilbSub", "Agc", "SID_BD_AGC", "AGC", "ilbSubwoof", "SID_BD_SUBWOOF", "WOOF"},
+        };
+        for (const auto& o : outputs) {
+            const char* const stages[6][3] = {{"Bal", "SID_BD_BAL", "BAL"},     {"Peq", "SID_BD_PEQ", "PEQ"},
+                                              {"Level", "SID_BD_LEVEL", "GAIN"}, {o.fourth, o.fourthKey, o.fourthCaption},
+                                              {"Mute", "SID_BD_MUTE", "MUTE"},   {"Comp", "SID_BD_COMP", "COMP"}};
+            for (int i = 0; i < 6; ++i)
+                b.push_back({L(o.prefix) + L(stages[i][0]), L(o.panel), kOutBoxLeft[i], kOutBoxTop, Box::Block,
+                             L(stages[i][1]), L(stages[i][2])});
+            b.push_back({L(o.name), L(o.panel), kOutNameLeft, kOutBoxTop - 1, Box::Chain, L(o.nameKey), L(o.nameCaption)});
+        }
+        return b;
+    }();
+    return boxes;
+}
 
 // One straight, lit arrow (or a plain line where several meet) in
 // pPanelBlock, from (x1, y1) to (x2, y2), horizontal or vertical.
@@ -250,16 +252,18 @@ QFont BoxFont(Box kind)
     return f;
 }
 
-// Sets a caption so that it shows whole: a tall box takes a long word on
-// two lines, and the font narrows until the widest line fits.
+// Sets a caption so that it shows whole: a tall box takes a long Chinese
+// caption on two lines (Latin words are never split), and the font narrows
+// until the widest line fits.
 void SetCaption(QLabel* box, Box kind, const QString& text)
 {
     QFont f = BoxFont(kind);
     const int room = box->contentsRect().width() - 2;
     QStringList lines{text};
     const bool tall = box->contentsRect().height() >= 2 * QFontMetrics(f).height();
-    if (tall && text.size() > 1 && !text.contains(QLatin1Char(' '))
-        && QFontMetrics(f).horizontalAdvance(text) > room) {
+    const bool ideographic =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+    if (tall && ideographic && text.size() > 1 && QFontMetrics(f).horizontalAdvance(text) > room) {
         const qsizetype half = (text.size() + 1) / 2;
         lines = QStringList{text.left(half), text.mid(half)};
     }
@@ -312,10 +316,10 @@ TfmBlock::TfmBlock(QWidget* owner) : ShellWindow(QStringLiteral("fmBlock"), owne
         pal.setColor(QPalette::Window, s.colour);
         panel->setPalette(pal);
     }
-    for (const BoxSpec& b : kBoxes) {
-        auto* panel = frame->findChild<QFrame*>(QString::fromLatin1(b.panel), Qt::FindDirectChildrenOnly);
-        auto* box = new QLabel(QString::fromLatin1(b.caption), panel);
-        box->setObjectName(QString::fromLatin1(b.name));
+    for (const BoxSpec& b : Boxes()) {
+        auto* panel = frame->findChild<QFrame*>(b.panel, Qt::FindDirectChildrenOnly);
+        auto* box = new QLabel(b.caption, panel);
+        box->setObjectName(b.name);
         const int w = b.kind == Box::Chain ? 90 : b.kind == Box::Block ? 45 : 42;
         const int h = b.h ? b.h : b.kind == Box::Chain ? 30 : b.kind == Box::Block ? 28 : 17;
         box->setGeometry(b.x, b.y, w, h);
@@ -339,18 +343,18 @@ TfmBlock::TfmBlock(QWidget* owner) : ShellWindow(QStringLiteral("fmBlock"), owne
 std::vector<std::pair<QString, QString>> TfmBlock::Captions()
 {
     std::vector<std::pair<QString, QString>> captions;
-    for (const BoxSpec& b : kBoxes)
-        if (b.key)
-            captions.emplace_back(QString::fromLatin1(b.name), QString::fromLatin1(b.key));
+    for (const BoxSpec& b : Boxes())
+        if (!b.key.isEmpty())
+            captions.emplace_back(b.name, b.key);
     return captions;
 }
 
 void TfmBlock::FormShow()
 {
-    for (const BoxSpec& b : kBoxes) {
-        if (!b.key)
+    for (const BoxSpec& b : Boxes()) {
+        if (b.key.isEmpty())
             continue;
-        if (auto* box = ControlAs<QLabel>(QString::fromLatin1(b.name)))
-            SetCaption(box, b.kind, Text(QString::fromLatin1(b.key)));
+        if (auto* box = ControlAs<QLabel>(b.name))
+            SetCaption(box, b.kind, Text(b.key));
     }
 }
