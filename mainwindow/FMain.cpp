@@ -70,6 +70,7 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     hid->setObjectName(QStringLiteral("HidCtl"));
     names_.Add(hid);
     bindHandlers();
+    bindEffects();
     buildLink();
     bindTransfers();
     bindMenu();
