@@ -368,8 +368,9 @@ TEST_F(DialogTest, MenuWindowPictures)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
             EXPECT_TRUE(w->grab().save(QDir(dir).filePath(prefix + file))) << file.toStdString();
             // The whole document of a help page, beyond what one window shows.
-            if (auto* page = qobject_cast<HelpPage*>(w))
+            if (auto* page = qobject_cast<HelpPage*>(w)) {
                 EXPECT_TRUE(page->Content()->grab().save(QDir(dir).filePath(prefix + "whole-" + file)));
+            }
             w->hide();
         }
     }
