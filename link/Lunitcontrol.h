@@ -13,8 +13,8 @@
 //               (channel 8), reverb words
 //   1228   4x80  output blocks of layout B, channels 3..6 (bands, mix)
 //   1548   18   mode words: mute bits, HI mode, mic-EQ bypass, mic A,
-//               volume percent 0, limiter of channel 0, working status,
-//               two reserved
+//               volume percent 0, limiter of channel 0, work status, two
+//               reserved
 //
 // The HI mode word picks the output layout in force: 1 is layout A, any
 // other value layout B. Band records and mix levels of outputs go to the
@@ -97,9 +97,7 @@ inline constexpr std::size_t MIC_EQ_BYPASS = 1552;
 inline constexpr std::size_t MIC_A = 1554;
 inline constexpr std::size_t VOL_PERCENT0 = 1556;
 inline constexpr std::size_t LIMIT0 = 1558;
-// What the unit does at power-on: 0 keeps the settings, 1 forgets them,
-// 2 forgets them and starts with preset U01.
-inline constexpr std::size_t WORK_STATUS = 1560;
+inline constexpr std::size_t WORK_STATUS = 1560;  // 0 memorize, 1 forget, 2 start with U01
 
 inline constexpr std::size_t InputBase(int c) { return INPUT + INPUT_SIZE * static_cast<std::size_t>(c); }
 inline constexpr std::size_t OutABase(int ch) { return OUT_A + OUT_A_SIZE * static_cast<std::size_t>(ch - 3); }

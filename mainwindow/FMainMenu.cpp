@@ -78,16 +78,6 @@ void TfmMain::bindMenu()
 
 // --- Working status --------------------------------------------------------------
 
-namespace {
-// The caption of lbWorkingStatus; a mode outside 0..2 names no mode.
-QString WorkStatusText(const LanguageTexts& texts, int mode)
-{
-    const QString caption = WorkingStatusCaption(texts, mode);
-    return caption.isEmpty() ? texts.GetLanguageText(QStringLiteral("SID_WORK_STATUS")) + QStringLiteral(" : ")
-                             : caption;
-}
-}  // namespace
-
 void TfmMain::MemorizeClick(QAction* sender)
 {
     if (!sender)
@@ -102,23 +92,13 @@ void TfmMain::MemorizeClick(QAction* sender)
 void TfmMain::SetWorkStatus(int mode)
 {
     if (auto* l = Find<QLabel>(QStringLiteral("lbWorkingStatus")))
-        l->setText(WorkStatusText(texts, mode));
+        l->setText(WorkingStatusLine(texts, mode));
     unitControl->SetWorkStatus(static_cast<std::uint16_t>(mode));
     // Sent whether or not the controls are being filled: it is the user's choice.
     sendCmd(CmdCode::WORK_STATUS, static_cast<std::uint8_t>(mode), 1);
     // The unit writes its memory before it answers.
     SetLinkTimeout(10000);
     SetLinkWatchdogLimit(15);
-}
-
-void TfmMain::ShowWorkStatus()
-{
-    const int mode = unitControl->GetWorkStatus();
-    for (int i = 0; i < 3; ++i)
-        if (auto* a = Find<QAction>(QString::fromLatin1(kWorkStatusItems[i])))
-            a->setChecked(i == mode);
-    if (auto* l = Find<QLabel>(QStringLiteral("lbWorkingStatus")))
-        l->setText(WorkStatusText(texts, mode));
 }
 
 // --- Factory default and effect templates ------------------------------------------
@@ -137,7 +117,8 @@ void TfmMain::Effect1Click(QAction* sender)
 {
     if (!sender)
         return;
-    unitControl->LoadEffectPreset(sender->data().toInt());
+    if (unitControl->LoadEffectPreset(sender->data().toInt()))
+        UpdateEffectControls();
 }
 
 // --- Help pages and secondary windows ----------------------------------------------

@@ -67,8 +67,15 @@ TEST_F(MenuE2eTest, WorkingStatusReachesTheUnitAndSurvivesAReconnect)
     EXPECT_EQ(main->UnitControl()->GetWorkStatus(), 0);
     ASSERT_TRUE(WaitReadDone());
     EXPECT_EQ(main->UnitControl()->GetWorkStatus(), 1);
+    EXPECT_FALSE(Item("Memorize")->isChecked());
+    EXPECT_TRUE(Item("Forget")->isChecked());
+    EXPECT_FALSE(Item("U01")->isChecked());
+    EXPECT_EQ(main->Find<QLabel>("lbWorkingStatus")->text(),
+              main->GetLanguageText("SID_WORK_STATUS") + " : " + main->GetLanguageText("SID_FORGET"));
     Item("English")->trigger();
     EXPECT_EQ(main->Find<QLabel>("lbWorkingStatus")->text(), "Working Status : Forget");
+    // Nothing of it went back to the unit.
+    EXPECT_EQ(sim.ReceivedCount(0x6A), 1u);
     ExpectQuiet();
 }
 
@@ -84,6 +91,9 @@ TEST_F(MenuE2eTest, FactoryDefaultBringsUnitAndWindowBackToTheDefault)
     ASSERT_TRUE(WaitFor([this] { return sim.Block()[BlockLayout::WORK_STATUS] == 2 && LinkIdle(); }));
     ASSERT_NE(sim.Block(), UnitSim::DefaultBlock());
     ASSERT_FALSE(ModelHoldsDefault());
+    const auto bar = [this](const char* name) { return main->Find<TrackBar>(QString::fromLatin1(name))->value(); };
+    const LUnitControl defaults;
+    ASSERT_NE(bar("isEchoDelay"), defaults.GetEchoWords()[ECHO_DELAY]) << "the template is on screen";
     sim.ClearReceived();
 
     QString message;
@@ -119,6 +129,12 @@ TEST_F(MenuE2eTest, FactoryDefaultBringsUnitAndWindowBackToTheDefault)
     EXPECT_EQ(sim.Block(), UnitSim::DefaultBlock());
     EXPECT_TRUE(ModelHoldsDefault());
     EXPECT_EQ(main->UnitControl()->GetWorkStatus(), 0);
+    // The window shows the default block again.
+    EXPECT_TRUE(Item("Memorize")->isChecked());
+    EXPECT_FALSE(Item("U01")->isChecked());
+    EXPECT_EQ(bar("isGainInA"), defaults.GetGain(CH_IN_A));
+    EXPECT_EQ(bar("isEchoDelay"), defaults.GetEchoWords()[ECHO_DELAY]);
+    EXPECT_EQ(bar("isRvbTime"), defaults.GetRvbWord(RVB_TIME));
     Item("English")->trigger();
     EXPECT_EQ(main->Find<QLabel>("lbWorkingStatus")->text(), "Working Status : Memorize");
     ExpectQuiet();

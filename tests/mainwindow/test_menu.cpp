@@ -5,9 +5,12 @@
 #include "dialogs/FNetwork.h"
 #include "dialogs/FHidData.h"
 #include "dialogs/ShellWindow.h"
+#include "graphs/MyPEQGain.h"
+#include "link/Conversions.h"
 #include "link/Lunitcontrol.h"
 #include "mainwindow/Entry.h"
 #include "mainwindow/FMain.h"
+#include "platform/Controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -86,6 +89,12 @@ protected:
         return a;
     }
     QString Text(const char* key) const { return main->GetLanguageText(QString::fromLatin1(key)); }
+    int Bar(const char* name) const
+    {
+        auto* bar = main->Find<TrackBar>(QString::fromLatin1(name));
+        EXPECT_NE(bar, nullptr) << name;
+        return bar ? bar->value() : -1;
+    }
     QString WorkingStatusLabel() const { return main->Find<QLabel>("lbWorkingStatus")->text(); }
     std::vector<bool> Ticks() const
     {
@@ -193,30 +202,31 @@ TEST_F(MenuTest, WorkingStatusTicksOneEntryShowsItAndSendsIt)
     EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(MenuTest, WorkingStatusShownFromTheModel)
+TEST_F(MenuTest, AFillShowsTheModelsWorkingStatus)
 {
     Item("English")->trigger();
+    Item("Forget")->trigger();
     const struct {
-        int word;
+        int word;  // as a read from the unit brings it
         std::vector<bool> ticks;
         const char* caption;
     } cases[] = {
         {2, {false, false, true}, "Working Status : U01"},
-        {1, {false, true, false}, "Working Status : Forget"},
         {0, {true, false, false}, "Working Status : Memorize"},
         {7, {false, false, false}, "Working Status : "},
+        {1, {false, true, false}, "Working Status : Forget"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         main->UnitControl()->SetWorkStatus(std::uint16_t(c.word));
-        main->ShowWorkStatus();
+        main->sent.clear();
+        main->UpdateAllControls();
         EXPECT_EQ(Ticks(), c.ticks);
         EXPECT_EQ(WorkingStatusLabel(), c.caption);
+        // The fill tells the unit nothing of it: its one command is the ping.
+        ASSERT_EQ(main->sent.size(), 1u);
+        EXPECT_EQ(main->sent[0].code, 0x12);
     }
-    EXPECT_TRUE(main->sent.empty());
-    // A word that names no choice leaves the caption through a language switch.
-    Item("ChineseSimplified")->trigger();
-    EXPECT_EQ(WorkingStatusLabel(), "Working Status : ");
 }
 
 TEST_F(MenuTest, EffectTemplatesLoadTheirRowAndSendItAtOnce)
@@ -224,6 +234,9 @@ TEST_F(MenuTest, EffectTemplatesLoadTheirRowAndSendItAtOnce)
     const std::vector<std::uint8_t> codes = {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x62,
                                              0x37, 0x44, 0x3B, 0x4A, 0x60, 0x61, 0x3C, 0x66, 0x65, 0x67};
     main->UnitControl()->SetPolarity(8, 1);
+    // A value of the model that no refill of the effect page shows.
+    const int gainShown = Bar("isGainInA");
+    main->UnitControl()->SetGain(CH_IN_A, std::uint16_t(gainShown == 40 ? 41 : 40));
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
         main->sent.clear();
@@ -249,6 +262,20 @@ TEST_F(MenuTest, EffectTemplatesLoadTheirRowAndSendItAtOnce)
         EXPECT_EQ(sentCodes, codes);
         // The echo type goes on its own: row 4 is the one with type 2.
         EXPECT_EQ(main->sent[14].payload, BSTM{std::uint8_t(row == 4 ? 1 : 0)});
+        // The effect page shows the row; nothing else is refilled.
+        const EchoWords echo = main->UnitControl()->GetEchoWords();
+        EXPECT_EQ(Bar("isEchoDelay"), echo[ECHO_DELAY]);
+        EXPECT_EQ(Bar("isEchoPreDelay"), echo[ECHO_PREDELAY]);
+        EXPECT_EQ(Bar("isEchoDouble"), echo[ECHO_DOUBLE]);
+        EXPECT_EQ(Bar("isRvbTime"), main->UnitControl()->GetRvbWord(RVB_TIME));
+        EXPECT_EQ(Bar("isRvbGain"), main->UnitControl()->GetRvbWord(RVB_LEVEL));
+        EXPECT_EQ(Bar("isGainOut5"), main->UnitControl()->GetVolPercent(CH_ECHO_EQ));
+        EXPECT_EQ(main->Find<BitmapButton>("rzbEchoType2")->IsDown(), echo[ECHO_TYPE] != 0);
+        EXPECT_EQ(main->Find<BitmapButton>("rzbEchoStereo")->IsDown(), echo[ECHO_STEREO] != 0);
+        auto* echoEq = main->Find<TMyPEQGain>("peqPeqOut5");
+        EXPECT_NEAR(echoEq->GetFreqValue(0), IndexToFrequency(main->UnitControl()->GetBand(CH_ECHO_EQ, 0).freq), 0.01);
+        EXPECT_EQ(echoEq->GetTypeValue(4), main->UnitControl()->GetBand(CH_ECHO_EQ, 4).type);
+        EXPECT_EQ(Bar("isGainInA"), gainShown);
     }
 }
 
