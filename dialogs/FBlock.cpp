@@ -331,7 +331,6 @@ TfmBlock::TfmBlock(QWidget* owner) : ShellWindow(QStringLiteral("fmBlock"), owne
         pal.setColor(QPalette::Window, kBoxFace);
         pal.setColor(QPalette::WindowText, Qt::black);
         box->setPalette(pal);
-        SetCaption(box, b.kind, box->text());
     }
     int n = 0;
     for (const ArrowSpec& s : Arrows()) {
@@ -351,10 +350,9 @@ std::vector<std::pair<QString, QString>> TfmBlock::Captions()
 
 void TfmBlock::FormShow()
 {
-    for (const BoxSpec& b : Boxes()) {
-        if (b.key.isEmpty())
-            continue;
+    // The fixed captions are fitted here too: the boxes' fonts are loaded
+    // only once the diagram is first looked at.
+    for (const BoxSpec& b : Boxes())
         if (auto* box = ControlAs<QLabel>(b.name))
-            SetCaption(box, b.kind, Text(b.key));
-    }
+            SetCaption(box, b.kind, b.key.isEmpty() ? b.caption : Text(b.key));
 }

@@ -42,12 +42,13 @@ HelpPage::HelpPage(const HelpPageSpec& spec, QWidget* owner) : ShellWindow(QStri
 
     content_ = new QLabel(page_);
     if (spec.content) {
+        // The document itself is laid out at the first showing: every page
+        // is created at start, most are never opened.
         content_->setObjectName(QStringLiteral("RTFLabel"));
         content_->setTextFormat(Qt::RichText);
         content_->setWordWrap(true);
         content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        content_->setText(spec.content());
-        content_->setFixedSize(spec.contentWidth, content_->heightForWidth(spec.contentWidth));
+        content_->setFixedSize(spec.contentWidth, 0);
     } else {
         content_->setObjectName(QStringLiteral("AdvOfficeImage"));
         QFont title = content_->font();
@@ -66,8 +67,13 @@ QWidget* HelpPage::Content() const { return content_; }
 
 void HelpPage::FormShow()
 {
-    if (!spec_.content)
+    if (!spec_.content) {
         content_->setText(Text(QString::fromLatin1(spec_.captionKey)));
+    } else if (content_->text().isEmpty()) {
+        content_->setText(spec_.content());
+        content_->setFixedSize(spec_.contentWidth, content_->heightForWidth(spec_.contentWidth));
+        FormResize();
+    }
     QRect around;
     if (spec_.centredOnMain && parentWidget())
         around = parentWidget()->window()->frameGeometry();
