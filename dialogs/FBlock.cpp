@@ -196,7 +196,7 @@ class ArrowLight : public QWidget {
 public:
     static constexpr int kHalf = 5;
 
-    ArrowLight(const ArrowSpec& s, QWidget* parent) : QWidget(parent), spec(s)
+    ArrowLight(const ArrowSpec& s, QWidget* parent) : QWidget(parent), line(s)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         const int x = std::min(s.x1, s.x2) - kHalf;
@@ -209,22 +209,22 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPointF origin(std::min(spec.x1, spec.x2) - kHalf, std::min(spec.y1, spec.y2) - kHalf);
-        const QPointF from = QPointF(spec.x1, spec.y1) - origin + QPointF(0.5, 0.5);
-        const QPointF to = QPointF(spec.x2, spec.y2) - origin + QPointF(0.5, 0.5);
+        const QPointF origin(std::min(line.x1, line.x2) - kHalf, std::min(line.y1, line.y2) - kHalf);
+        const QPointF from = QPointF(line.x1, line.y1) - origin + QPointF(0.5, 0.5);
+        const QPointF to = QPointF(line.x2, line.y2) - origin + QPointF(0.5, 0.5);
         const QPointF d = to - from;
         const double length = std::max(std::abs(d.x()), std::abs(d.y()));
         if (length <= 0)
             return;
         const QPointF unit = d / length;
         const QPointF normal(-unit.y(), unit.x());
-        const double head = spec.head ? std::min(7.0, length) : 0.0;
+        const double head = line.head ? std::min(7.0, length) : 0.0;
         const double half = 1.5;
         QPainterPath path;
         const QPointF neck = to - unit * head;
         path.moveTo(from + normal * half);
         path.lineTo(neck + normal * half);
-        if (spec.head) {
+        if (line.head) {
             path.lineTo(neck + normal * kHalf);
             path.lineTo(to);
             path.lineTo(neck - normal * kHalf);
@@ -232,14 +232,14 @@ protected:
         path.lineTo(neck - normal * half);
         path.lineTo(from - normal * half);
         path.closeSubpath();
-        const QColor lit = spec.music ? kMusicArrow : kMicArrow;
+        const QColor lit = line.music ? kMusicArrow : kMicArrow;
         p.setPen(QPen(lit.darker(250), 0.8));
         p.setBrush(lit);
         p.drawPath(path);
     }
 
 private:
-    ArrowSpec spec;
+    ArrowSpec line;
 };
 
 QFont BoxFont(Box kind)

@@ -17,10 +17,11 @@ constexpr int kContentBottom = 24;
 constexpr int kWheelNotch = 120;
 }  // namespace
 
-HelpPage::HelpPage(const HelpPageSpec& spec, QWidget* owner) : ShellWindow(QString::fromLatin1(spec.name), owner), spec_(spec)
+HelpPage::HelpPage(const HelpPageSpec& constants, QWidget* owner)
+    : ShellWindow(QString::fromLatin1(constants.name), owner), constants_(constants)
 {
-    setWindowTitle(QString::fromUtf8(spec.formCaption));
-    SetCaptionKey(spec.captionKey);
+    setWindowTitle(QString::fromUtf8(constants.formCaption));
+    SetCaptionKey(constants.captionKey);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
@@ -41,14 +42,14 @@ HelpPage::HelpPage(const HelpPageSpec& spec, QWidget* owner) : ShellWindow(QStri
     scroll_->setWidget(page_);
 
     content_ = new QLabel(page_);
-    if (spec.content) {
+    if (constants.content) {
         // The document itself is laid out at the first showing: every page
         // is created at start, most are never opened.
         content_->setObjectName(QStringLiteral("RTFLabel"));
         content_->setTextFormat(Qt::RichText);
         content_->setWordWrap(true);
         content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        content_->setFixedSize(spec.contentWidth, 0);
+        content_->setFixedSize(constants.contentWidth, 0);
     } else {
         content_->setObjectName(QStringLiteral("AdvOfficeImage"));
         QFont title = content_->font();
@@ -56,10 +57,10 @@ HelpPage::HelpPage(const HelpPageSpec& spec, QWidget* owner) : ShellWindow(QStri
         title.setPixelSize(20);
         content_->setFont(title);
         content_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        content_->setFixedSize(spec.contentWidth, 48);
+        content_->setFixedSize(constants.contentWidth, 48);
     }
-    content_->move(spec.margin, kContentTop);
-    resize(spec.createSize);
+    content_->move(constants.margin, kContentTop);
+    resize(constants.createSize);
     FormResize();
 }
 
@@ -67,15 +68,15 @@ QWidget* HelpPage::Content() const { return content_; }
 
 void HelpPage::FormShow()
 {
-    if (!spec_.content) {
-        content_->setText(Text(QString::fromLatin1(spec_.captionKey)));
+    if (!constants_.content) {
+        content_->setText(Text(QString::fromLatin1(constants_.captionKey)));
     } else if (content_->text().isEmpty()) {
-        content_->setText(spec_.content());
-        content_->setFixedSize(spec_.contentWidth, content_->heightForWidth(spec_.contentWidth));
+        content_->setText(constants_.content());
+        content_->setFixedSize(constants_.contentWidth, content_->heightForWidth(constants_.contentWidth));
         FormResize();
     }
     QRect around;
-    if (spec_.centredOnMain && parentWidget())
+    if (constants_.centredOnMain && parentWidget())
         around = parentWidget()->window()->frameGeometry();
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         around = screen->availableGeometry();
@@ -89,7 +90,8 @@ void HelpPage::FormShow()
 void HelpPage::FormResize()
 {
     const int w = frameGeometry().width();
-    const int left = w >= spec_.centringWidth ? (w - spec_.centringWidth) / 2 + spec_.margin : spec_.margin;
+    const HelpPageSpec& c = constants_;
+    const int left = w >= c.centringWidth ? (w - c.centringWidth) / 2 + c.margin : c.margin;
     content_->move(left, content_->y());
     scroll_->setGeometry(rect());
     // The page reaches past the content by the margin on the right; in a wider
@@ -97,7 +99,7 @@ void HelpPage::FormResize()
     const QSize view = scroll_->maximumViewportSize();
     const int height = content_->y() + content_->height() + kContentBottom;
     const int barWidth = height > view.height() ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
-    page_->resize(std::max(view.width() - barWidth, left + content_->width() + spec_.margin),
+    page_->resize(std::max(view.width() - barWidth, left + content_->width() + c.margin),
                   std::max(view.height(), height));
 }
 
@@ -160,7 +162,7 @@ bool HelpPage::eventFilter(QObject* watched, QEvent* event)
 void HelpPage::FormClose()
 {
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-    resize(spec_.closeSize);
+    resize(constants_.closeSize);
 }
 
 void HelpPage::done(int result)

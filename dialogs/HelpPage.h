@@ -1,6 +1,6 @@
 // The help pages: scrolling windows with a fixed document (the connection
 // steps, the RS-232 command codes, the working status, the infrared codes).
-// The pages are one family; each differs only in the constants of its spec
+// The pages are one family; each differs only in its constants
 // and in its content.
 #pragma once
 
@@ -29,7 +29,7 @@ struct HelpPageSpec {
 class HelpPage : public ShellWindow {
     Q_OBJECT
 public:
-    HelpPage(const HelpPageSpec& spec, QWidget* owner);
+    HelpPage(const HelpPageSpec& constants, QWidget* owner);
 
     static constexpr int kLineStep = 30;
 
@@ -37,7 +37,7 @@ public:
     // picture page; every other picture takes its left.
     QWidget* Content() const;
     QScrollArea* ScrollBox() const { return scroll_; }
-    const HelpPageSpec& Spec() const { return spec_; }
+    const HelpPageSpec& Constants() const { return constants_; }
 
     // Centres the content in the window's outer width.
     void FormResize();
@@ -60,7 +60,7 @@ protected:
 private:
     void scrollBy(int dx, int dy);
 
-    HelpPageSpec spec_;
+    HelpPageSpec constants_;
     QScrollArea* scroll_ = nullptr;
     QWidget* page_ = nullptr;
     QLabel* content_ = nullptr;
