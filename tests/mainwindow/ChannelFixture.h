@@ -1,0 +1,130 @@
+// The main window shown and active, with a tap on its send path: every
+// command that the model's setters hand over is recorded with its way (the
+// pending slot or at once) and append flag, then passed on to the window.
+#pragma once
+
+#include "MainWindowFixture.h"
+
+#include "link/LcmdClasses.h"
+#include "link/Lunitcontrol.h"
+#include "link/MainServices.h"
+#include "platform/Controls.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <ostream>
+#include <vector>
+
+// One command as handed to the send path.
+struct Sent {
+    bool atOnce;
+    int append;
+    int code;
+    std::vector<int> payload;
+    bool operator==(const Sent&) const = default;
+};
+
+inline void PrintTo(const Sent& s, std::ostream* os)
+{
+    *os << (s.atOnce ? "now" : "slot") << " append " << s.append << " code 0x" << std::hex << s.code << std::dec
+        << " {";
+    for (std::size_t i = 0; i < s.payload.size(); ++i)
+        *os << (i ? ", " : "") << s.payload[i];
+    *os << "}";
+}
+
+// The frames of a test: the pending slot, append 0, unless told.
+inline Sent Slot(int code, std::vector<int> payload) { return {false, 0, code, std::move(payload)}; }
+inline Sent Now(int code, std::vector<int> payload) { return {true, 0, code, std::move(payload)}; }
+
+class SendTap : public MainServices {
+public:
+    explicit SendTap(TfmMain* window) : window(window) {}
+    bool IsSendSuppressed() const override { return window->IsSendSuppressed(); }
+    int GetUnitAddress() const override { return window->GetUnitAddress(); }
+    void SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t mode) override
+    {
+        record(false, cmd, append);
+        window->SendCommand(cmd, append, mode);
+    }
+    void SendNow(const LCmd& cmd, std::uint8_t append, std::uint8_t mode) override
+    {
+        record(true, cmd, append);
+        window->SendNow(cmd, append, mode);
+    }
+    void SetRecallPresetName(int row, const QString& name) override { window->SetRecallPresetName(row, name); }
+    void SetStorePresetName(int row, const QString& name) override { window->SetStorePresetName(row, name); }
+
+    std::vector<Sent> sent;
+
+private:
+    void record(bool atOnce, const LCmd& cmd, std::uint8_t append)
+    {
+        const BSTM& p = cmd.GetPayload();
+        sent.push_back({atOnce, append, cmd.GetCode(), std::vector<int>(p.begin(), p.end())});
+    }
+    TfmMain* window;
+};
+
+class ChannelTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // Modal windows record their showing and close at once.
+        ShellWindow::SetModalRunner([this](ShellWindow* w) {
+            shown << w->objectName();
+            return int(QDialog::Rejected);
+        });
+        if (QTimer* t = main->Timer("tmStartConnect"))
+            t->stop();
+        tap = std::make_unique<SendTap>(main.get());
+        SetMainServices(tap.get());
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    void TearDown() override
+    {
+        SetMainServices(main.get());
+        MainWindowTest::TearDown();
+        tap.reset();
+    }
+
+    LUnitControl& Model() { return *main->UnitControl(); }
+    std::vector<Sent>& Frames() { return tap->sent; }
+    void ClearFrames() { tap->sent.clear(); }
+
+    // Shows a page as its page button does.
+    void ShowPage(const char* button)
+    {
+        auto* b = Get<BitmapButton>(button);
+        if (b)
+            b->click();
+    }
+    void Click(const char* name)
+    {
+        if (auto* b = Get<BitmapButton>(name))
+            b->click();
+    }
+    void Move(const char* name, int position)
+    {
+        if (auto* bar = Get<TrackBar>(name))
+            bar->SetPosition(position);
+    }
+    int Position(const char* name)
+    {
+        auto* bar = Get<TrackBar>(name);
+        return bar ? bar->Position() : -999;
+    }
+    QString Text(const char* name)
+    {
+        auto* w = Get<QLineEdit>(name);
+        return w ? w->text() : QString("<missing>");
+    }
+
+    std::unique_ptr<SendTap> tap;
+    QStringList shown;
+};
