@@ -1,8 +1,8 @@
 #include "dialogs/ShellWindow.h"
 
+#include "dialogs/DialogHost.h"
 #include "dialogs/FInformation.h"
 #include "link/MainServices.h"
-#include "mainwindow/FMain.h"
 #include "platform/Finder.h"
 
 #include <QGroupBox>
@@ -156,7 +156,8 @@ QWidget* ShellWindow::Control(const QString& name) const
 
 QString ShellWindow::Text(const QString& key)
 {
-    return fmMain ? fmMain->GetLanguageText(key) : QString();
+    DialogHost* host = GetDialogHost();
+    return host ? host->GetLanguageText(key) : QString();
 }
 
 QString ShellWindow::TextOr(const QString& key, const QString& fallback)
@@ -199,7 +200,7 @@ void ShellWindow::SetClientSize(int w, int h)
 
 void ShellWindow::ApplyTexts()
 {
-    if (!fmMain)
+    if (!GetDialogHost())
         return;
     if (captionKey_)
         setWindowTitle(Text(QString::fromLatin1(captionKey_)));
@@ -209,6 +210,11 @@ void ShellWindow::ApplyTexts()
         if (QWidget* w = Control(QString::fromLatin1(row.name)))
             SetCaption(w, Text(QString::fromLatin1(row.key)));
     }
+}
+
+DialogHost* ShellWindow::Host()
+{
+    return GetDialogHost();
 }
 
 void ShellWindow::Send(const LCmd& cmd, std::uint8_t append)

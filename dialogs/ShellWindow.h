@@ -15,6 +15,7 @@
 class LCmd;
 class QTimer;
 class MainServices;
+class DialogHost;
 
 enum class DialogControl { Label, Edit, Button, Group, Progress, Status, List, Memo, Icon };
 
@@ -55,7 +56,7 @@ public:
     bool AnyTimerActive() const;
 
     // The text of a language key in the main window's current language; an
-    // empty text when there is no main window.
+    // empty text when no host is registered.
     static QString Text(const QString& key);
     // The same, or fallback when there is no text.
     static QString TextOr(const QString& key, const QString& fallback);
@@ -73,6 +74,9 @@ protected:
     void ApplyTexts();
     // Runs when the window is about to show, after its texts were set.
     virtual void FormShow() {}
+
+    // The main window as the windows see it; null when none is registered.
+    static DialogHost* Host();
 
     // The main window's send path and unit address (null-safe: without a
     // main window nothing is sent and the address is 0).

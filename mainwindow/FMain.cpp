@@ -90,6 +90,8 @@ TfmMain::~TfmMain()
         fmLockPassWord->onDisconnect = nullptr;
     if (GetMainServices() == this)
         SetMainServices(nullptr);
+    if (GetDialogHost() == this)
+        SetDialogHost(nullptr);
     if (fmMain == this)
         fmMain = nullptr;
 }
@@ -184,6 +186,7 @@ void TfmMain::FormCreate()
     // 7.
     unitControl = std::make_unique<LUnitControl>();
     SetMainServices(this);
+    SetDialogHost(this);
     // 8.
     texts.setLanguage(LanguageTexts::kChineseGB);
     language = texts.language();

@@ -2,6 +2,7 @@
 // the catalogue tables, with its page switching and its layout on resize.
 #pragma once
 
+#include "dialogs/DialogHost.h"
 #include "link/Lcmd.h"
 #include "link/MainServices.h"
 #include "link/UnitFiles.h"
@@ -46,7 +47,7 @@ enum PendingOp : int {
     OP_DOWNLOAD_HEADER = 10,
 };
 
-class TfmMain : public QMainWindow, public MainServices {
+class TfmMain : public QMainWindow, public MainServices, public DialogHost {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 1118;
@@ -67,7 +68,7 @@ public:
     // Response-curve object of display i in the order of the plots table.
     Plot* PlotOf(int i) const { return i >= 0 && i < 12 ? plots[std::size_t(i)].get() : nullptr; }
     LanguageTexts& Texts() { return texts; }
-    QString GetLanguageText(const QString& key) const { return texts.GetLanguageText(key); }
+    QString GetLanguageText(const QString& key) const override { return texts.GetLanguageText(key); }
     void SetLinkWatchdogLimit(int ticks) { watchdogLimit = ticks; }
     void SetExitConfirmed(bool confirmed) { exitConfirmed = confirmed; }
 
@@ -75,13 +76,13 @@ public:
     void ConnectCom();
     void ConnectUsb();
     // Leaves the connected state and closes every link object.
-    void Disconnect();
+    void Disconnect() override;
     // A probe that took too long: its link is closed. False when no probe runs.
     bool AbandonProbe();
     void SetPortName(const QString& name) { portName = name; }
     QString PortName() const { return portName; }
     bool HasHidDevice() const;
-    bool IsLinked() const { return linked; }
+    bool IsLinked() const override { return linked; }
     bool IsScanning() const { return scanning; }
     bool IsIdentified() const { return identified; }
     bool HasLink() const { return commLink || usbLink; }
@@ -91,7 +92,7 @@ public:
     void SetLinkTimeout(int ms);
     void SetLinkRetryCount(int count);
     void SetKeepAliveSuppressed(bool suppressed);
-    void FactoryReset();
+    void FactoryReset() override;
     void ResetMeters();
     int PendingOperation() const { return pendingOp; }
     // Starts a multi-step operation on the current link; its acknowledge
