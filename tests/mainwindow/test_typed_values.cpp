@@ -1,8 +1,14 @@
 #include "mainwindow/TypedValues.h"
 
+#include "fuzz/TypedValueChecks.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,22 @@ TEST(TypedValues, Texts)
     EXPECT_EQ(SignedDecibelText(-40), " -40.0dB");
     EXPECT_EQ(SignedDecibelText(20), " +20.0dB");
     EXPECT_EQ(SignedDecibelText(-0.5), "  -0.5dB");
+}
+
+// The texts the fuzz target kept, through the same checks.
+TEST(TypedValues, KeptFuzzInputs)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / "typed_value";
+    ASSERT_TRUE(fs::is_directory(dir)) << dir;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        EXPECT_TRUE(fuzzcheck::TypedValue(bytes.data(), bytes.size())) << entry.path();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 }  // namespace
