@@ -337,6 +337,8 @@ private:
     void isGainInAChange(QObject* sender);
     void isGainInCChange(QObject* sender);
     void isMicVolChange(QObject* sender);
+    // Caption by the button's state, then the polarity of its channel.
+    void polarityClick(QObject* sender, const QString& onKey, const QString& offKey);
     void rzbInvInAClick(QObject* sender);
     void rzbFbtLevel0InAClick(QObject* sender);
     void rzbGateInAClick(QObject* sender);
@@ -355,6 +357,9 @@ private:
     void rzbMicLimitSubMouseUp(QObject* sender);
     void tmLimitUpTimer();
     void tmLimitDownTimer();
+    void startRepeat(QObject* sender, const QString& timer);
+    void stopRepeat(const QString& timer);
+    void repeatTick(bool add);
     void limiterStep(QObject* sender, bool micGroup, int direction);
     void limiterTyped(QObject* sender, bool micGroup);
     int limiterLowerBound(int channel) const;

@@ -216,13 +216,18 @@ void TfmMain::isMicVolChange(QObject* sender)
             bars[std::size_t(i)]->SetPosition(position);
 }
 
-void TfmMain::rzbInvInAClick(QObject* sender)
+void TfmMain::polarityClick(QObject* sender, const QString& onKey, const QString& offKey)
 {
     auto* b = qobject_cast<BitmapButton*>(sender);
     if (!b)
         return;
-    b->setText(GetLanguageText(b->IsDown() ? QStringLiteral("SID_MIC_INV_ON") : QStringLiteral("SID_MIC_INV_OFF")));
+    b->setText(GetLanguageText(b->IsDown() ? onKey : offKey));
     unitControl->SetPolarity(static_cast<std::int8_t>(b->Tag()), b->IsDown() ? 1 : 0);
+}
+
+void TfmMain::rzbInvInAClick(QObject* sender)
+{
+    polarityClick(sender, QStringLiteral("SID_MIC_INV_ON"), QStringLiteral("SID_MIC_INV_OFF"));
 }
 
 void TfmMain::rzbFbtLevel0InAClick(QObject* sender)
@@ -471,46 +476,31 @@ QString RepeatButton(bool add, int tag)
 }
 }  // namespace
 
-void TfmMain::rzbMicLimitAddMouseDown(QObject* sender)
+void TfmMain::startRepeat(QObject* sender, const QString& timer)
 {
     auto* b = qobject_cast<BitmapButton*>(sender);
     if (!b)
         return;
     autoRepeatTag = b->Tag();
-    if (QTimer* t = Timer(QStringLiteral("tmLimitUp")); t && !t->isActive())
+    if (QTimer* t = Timer(timer); t && !t->isActive())
         t->start();
 }
 
-void TfmMain::rzbMicLimitSubMouseDown(QObject* sender)
+void TfmMain::stopRepeat(const QString& timer)
 {
-    auto* b = qobject_cast<BitmapButton*>(sender);
-    if (!b)
-        return;
-    autoRepeatTag = b->Tag();
-    if (QTimer* t = Timer(QStringLiteral("tmLimitDown")); t && !t->isActive())
-        t->start();
-}
-
-void TfmMain::rzbMicLimitAddMouseUp(QObject*)
-{
-    if (QTimer* t = Timer(QStringLiteral("tmLimitUp")))
+    if (QTimer* t = Timer(timer))
         t->stop();
 }
 
-void TfmMain::rzbMicLimitSubMouseUp(QObject*)
+void TfmMain::repeatTick(bool add)
 {
-    if (QTimer* t = Timer(QStringLiteral("tmLimitDown")))
-        t->stop();
-}
-
-void TfmMain::tmLimitUpTimer()
-{
-    if (auto* b = Find<BitmapButton>(RepeatButton(true, autoRepeatTag)))
+    if (auto* b = Find<BitmapButton>(RepeatButton(add, autoRepeatTag)))
         b->click();
 }
 
-void TfmMain::tmLimitDownTimer()
-{
-    if (auto* b = Find<BitmapButton>(RepeatButton(false, autoRepeatTag)))
-        b->click();
-}
+void TfmMain::rzbMicLimitAddMouseDown(QObject* sender) { startRepeat(sender, QStringLiteral("tmLimitUp")); }
+void TfmMain::rzbMicLimitSubMouseDown(QObject* sender) { startRepeat(sender, QStringLiteral("tmLimitDown")); }
+void TfmMain::rzbMicLimitAddMouseUp(QObject*) { stopRepeat(QStringLiteral("tmLimitUp")); }
+void TfmMain::rzbMicLimitSubMouseUp(QObject*) { stopRepeat(QStringLiteral("tmLimitDown")); }
+void TfmMain::tmLimitUpTimer() { repeatTick(true); }
+void TfmMain::tmLimitDownTimer() { repeatTick(false); }

@@ -72,11 +72,7 @@ void TfmMain::bindOutputs()
 
 void TfmMain::rzbPhaseOut1Click(QObject* sender)
 {
-    auto* b = qobject_cast<BitmapButton*>(sender);
-    if (!b)
-        return;
-    b->setText(GetLanguageText(b->IsDown() ? QStringLiteral("SID_OUT1_INV_ON") : QStringLiteral("SID_OUT1_INV_OFF")));
-    unitControl->SetPolarity(static_cast<std::int8_t>(b->Tag()), b->IsDown() ? 1 : 0);
+    polarityClick(sender, QStringLiteral("SID_OUT1_INV_ON"), QStringLiteral("SID_OUT1_INV_OFF"));
 }
 
 void TfmMain::rzbGainMuteOut1Click(QObject* sender)
