@@ -71,6 +71,7 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     hid->setObjectName(QStringLiteral("HidCtl"));
     names_.Add(hid);
     bindHandlers();
+    bindEffects();
     buildLink();
     bindTransfers();
     bindChannelControls();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs/DialogHost.h"
+#include "link/LBandParam.h"
 #include "link/Lcmd.h"
 #include "link/MainServices.h"
 #include "link/UnitFiles.h"
@@ -162,6 +163,33 @@ public:
     QWidget* Canvas() const { return canvas_; }
     QScrollArea* ScrollArea() const { return scroll_; }
 
+    // --- Effect page and the effect windows' bridge (FMainEffects.cpp) ---
+    void SetExciterBand(std::int8_t channel, std::int8_t gain, std::uint16_t freq, std::uint8_t band) override;
+    void SetMicExciter(std::int8_t channel, std::uint8_t value) override;
+    void SetBbeBand(std::int8_t gain, std::uint16_t freq, std::uint8_t band) override;
+    void SetBbe(int value) override;
+    void SetAllpassParam(int channel, int band, LBandParam record, std::uint8_t bypassed) override;
+    void SetCompParam(int channel, int selector, int value) override;
+    // The exciter and enhancer set-up buttons.
+    void rzsExciterSetupInAClick(QObject* sender);
+    void rzsBBESetupClick(QObject* sender = nullptr);
+    // Move an effect window's controls to the model with the window's own
+    // flag raised, so that nothing is stored or sent: the exciter window for
+    // microphone 0 or 1 (sets its channel too), the enhancer window, the
+    // compressor window for output channel 3..6 (nothing for another
+    // channel), and the all-pass window's six groups. Each does nothing
+    // while its window does not exist.
+    void LoadExciterDialog(int mic);
+    void LoadBbeDialog();
+    void LoadCompDialog(int channel);
+    void LoadAllpassDialog();
+    // Opens the compressor window for output channel 3..6 as its set-up
+    // button does: loaded from the model, its light off, shown modally.
+    void OpenCompDialog(int channel);
+    // After the model changed as a whole: every effect window that follows
+    // the model, and an open exciter window, shows it again.
+    void RefillEffectDialogs();
+
     // Handlers bound by name in the catalogue.
     void rzbMenuInAClick(QObject* sender);
     void FormResize();
@@ -201,6 +229,9 @@ private:
     void grantExtraResend();
     void tmStartConnectTimer();
     void ChineseSimplifiedClick(QAction* sender);
+
+    // Effect page work (FMainEffects.cpp).
+    void bindEffects();
 
     // Link work (FMainLink.cpp).
     void buildLink();

@@ -4,6 +4,7 @@
 // level meters.
 #include "mainwindow/FMain.h"
 
+#include "dialogs/FComp.h"
 #include "dialogs/FHidData.h"
 #include "dialogs/FInformation.h"
 #include "dialogs/FLockSetup.h"
@@ -22,8 +23,6 @@
 #include "platform/Controls.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -62,6 +61,14 @@ public:
             a->setEnabled(true);
     }
     QString GetLanguageText(const QString& key) const override { return main->GetLanguageText(key); }
+    std::vector<std::pair<QString, int>> RefusedUsbUnits() const override
+    {
+        std::vector<std::pair<QString, int>> out;
+        if (const HidController* hid = main->HidCtl())
+            for (const HidRefusal& r : hid->Refused())
+                out.emplace_back(QString::fromStdString(r.path), r.error);
+        return out;
+    }
 
 private:
     TfmMain* main;
@@ -537,10 +544,13 @@ void TfmMain::ConnectCom()
     }
     commLink = std::make_unique<LCommProc>(linkSink);
     if (!commLink->Open(portName.toStdString(), LINK_BAUD_STANDARD, 8, 0, 0)) {
+        const PortOpenError error = commLink->OpenError();
         commLink.reset();
-        // Nothing to talk to on this port: the scan goes on to its next step.
-        if (TfmNetwork* w = ScanWindow(networkHost.get()))
+        // The user learns why (no access, in use, ...); the scan goes on to its next step.
+        if (TfmNetwork* w = ScanWindow(networkHost.get())) {
+            w->PortOpenFailed(portName, error);
             w->SetLinkResult(0);
+        }
         return;
     }
     scanCount = 0;
@@ -752,7 +762,6 @@ void TfmMain::Disconnect()
         scanning = false;
         return;
     }
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     linked = false;
     // The unit is told it is free again before the line closes.
     writeToLink(CM_MCS_CMD(kLinkAddress, CmdCode::RELEASE), 1, 1);
@@ -901,7 +910,6 @@ void TfmMain::OnParamChunkReply(std::uint8_t address, const BSTM& payload)
     const std::size_t want = k < kChunkCount - 1 ? kChunkData : kBlockSize - std::size_t(kChunkData) * (kChunkCount - 1);
     if (payload.size() < want + 1)
         return;
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     unitControl->ReadBackChunk(payload);
     if (k < kChunkCount - 1) {
         readIndex = k + 1;
@@ -936,6 +944,7 @@ void TfmMain::UpdateAllControls()
     updatingControls = true;
     sendCmd(CmdCode::PING, 1);
     updatingControls = false;
+    RefillEffectDialogs();
 }
 
 // --- Level meters ----------------------------------------------------------------
@@ -1017,7 +1026,12 @@ void TfmMain::OnCompLedReply(std::uint8_t, std::uint8_t bits)
         auto* led = Find<RectLight>(QStringLiteral("ilrCompLedOut%1").arg(k + 1));
         if (!led)
             break;
-        led->SetOn((bits & (1 << k)) != 0 && unitControl && unitControl->GetComp(k + 3)[0] != 0);
+        const bool on = (bits & (1 << k)) != 0 && unitControl && unitControl->GetComp(k + 3)[0] != 0;
+        led->SetOn(on);
+        // The compressor window's light mirrors the output it edits.
+        if (fmComp && fmComp->GetChannel() == k + 3)
+            if (RectLight* dialogLed = fmComp->CompLed())
+                dialogLed->SetOn(on);
     }
 }
 
