@@ -203,9 +203,6 @@ public:
     // while TrackBarHeld() is false. One held bar holds back every other.
     void BindReleaseSend(TrackBar* bar, void (TfmMain::*change)(QObject*));
     bool TrackBarHeld() const { return trackBarKeyHeld || trackBarMouseHeld; }
-    // Stores one compressor word of an output (selector 0 threshold as a
-    // track-bar position, 1 attack, 2 release, 3 ratio) and sends all four.
-    void SetCompParam(int channel, int selector, int value);
     // The effect level, from either of its two bars.
     void isGainBackupOut5Change(QObject* sender);
 

@@ -5,7 +5,6 @@
 // music source gains and the woofer output's AGC with its typed value.
 #include "mainwindow/FMain.h"
 
-#include "dialogs/FComp.h"
 #include "link/Constants.h"
 #include "link/Lunitcontrol.h"
 #include "mainwindow/MainCatalogue.h"
@@ -24,7 +23,6 @@ const std::array<QString, 4> kMixSources = {QStringLiteral("MicBal"), QStringLit
                                             QStringLiteral("EchoBal"), QStringLiteral("RvbBal")};
 
 constexpr int kEffectChannel = CH_ECHO_EQ;
-constexpr int kThresholdWord = 3;
 
 // "%4.2f" followed by the unit.
 QString Fixed2(double value, const char* unit) { return QString::asprintf("%4.2f", value) + QLatin1String(unit); }
@@ -113,41 +111,10 @@ void TfmMain::isCompThresholdOut1Change(QObject* sender)
         SetCompParam(bar->Tag(), 0, bar->Position());
 }
 
-void TfmMain::SetCompParam(int channel, int selector, int value)
-{
-    // Words: ratio, attack, release, threshold.
-    std::array<std::uint16_t, 4> words = unitControl->GetComp(channel);
-    switch (selector) {
-    case 0: {
-        auto* bar = channel >= CH_OUT_FIRST && channel <= CH_OUT_LAST
-                        ? Find<TrackBar>(QStringLiteral("isCompThreshold") + ChannelSuffix(channel))
-                        : nullptr;
-        if (!bar)
-            return;
-        // The main window's bar follows the value without storing it again.
-        const bool wasUpdating = updatingControls;
-        updatingControls = true;
-        bar->SetPosition(value);
-        updatingControls = wasUpdating;
-        words[kThresholdWord] = static_cast<std::uint16_t>(value - bar->minimum());
-        break;
-    }
-    case 1: words[1] = static_cast<std::uint16_t>(value); break;
-    case 2: words[2] = static_cast<std::uint16_t>(value); break;
-    case 3: words[0] = static_cast<std::uint16_t>(value); break;
-    default: break;
-    }
-    unitControl->SetComp(channel, words);
-}
-
 void TfmMain::rzbCompOut1Click(QObject* sender)
 {
-    auto* b = qobject_cast<BitmapButton*>(sender);
-    if (!b || !fmComp)
-        return;
-    // Hook: the compressor window takes the output's four words and its
-    // channel here, with its own sending suppressed, once it edits them.
-    fmComp->ShowModal();
+    if (auto* b = qobject_cast<BitmapButton*>(sender))
+        OpenCompDialog(b->Tag());
 }
 
 // --- Delays ----------------------------------------------------------------------
