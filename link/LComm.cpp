@@ -124,6 +124,9 @@ void LComm::Close()
         return;
     opened = false;
     std::lock_guard<std::mutex> guard(portLock);
+    // The last frame may have carried a password.
+    WipeBytes(sendBuffer.data(), sendBuffer.size());
+    sendLength = 0;
     if (fd >= 0) {
         ::tcflush(fd, TCIOFLUSH);
         // The exclusive flag belongs to the tty, not to our descriptor: left
@@ -166,6 +169,9 @@ void LComm::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
     if (size == 0 || size > SEND_BUFFER_SIZE)
         return;
     std::copy(data, data + size, sendBuffer.begin());
+    // Nothing of a longer frame before it stays behind.
+    if (sendLength > size)
+        WipeBytes(sendBuffer.data() + size, sendLength - size);
     sendLength = size;
     writeRequested = true;
     Wake();

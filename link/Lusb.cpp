@@ -48,6 +48,9 @@ void LUsb::Close()
     opened = false;
     std::lock_guard<std::mutex> g(linkLock);
     reports.clear();
+    // The last frame may have carried a password.
+    WipeBytes(sendBuffer.data(), sendBuffer.size());
+    sendLength = 0;
     work.CloseWake();
 }
 
@@ -100,6 +103,9 @@ void LUsb::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
     if (size == 0 || size > SEND_BUFFER_SIZE)
         return;
     std::copy(data, data + size, sendBuffer.begin());
+    // Nothing of a longer frame before it stays behind.
+    if (sendLength > size)
+        WipeBytes(sendBuffer.data() + size, sendLength - size);
     sendLength = size;
     writeRequested = true;
     Wake();

@@ -2,11 +2,17 @@
 // suppression, gates, input select, the microphone mode lights and EQ
 // bypass, the microphone volume) and the three limiters with their typed
 // boxes and auto-repeat buttons. Each handler stores its value through the
-// model's setter, which sends it unless the window is being filled, and
-// keeps the copies of the value on the other pages in step.
+// model's setter, which sends it, and keeps the copies of the value on the
+// other pages in step.
+//
+// While the window is filled from the model the handlers write their texts
+// and keep copies and bounds on screen, but store nothing: the model keeps
+// what the unit holds. A value beyond a control's range or bound shows
+// clamped and reaches the model and the unit when the user moves it.
 #include "mainwindow/FMain.h"
 
 #include "link/Lunitcontrol.h"
+#include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
 #include "mainwindow/TypedValues.h"
 #include "platform/ControlHooks.h"
@@ -153,7 +159,8 @@ void TfmMain::isGainInAChange(QObject* sender)
     if (!box)
         return;
     box->setText(QString::number(bar->Position()));
-    unitControl->SetGain(channel, static_cast<std::uint16_t>(bar->Position()));
+    if (!updatingControls)
+        unitControl->SetGain(channel, static_cast<std::uint16_t>(bar->Position()));
 }
 
 void TfmMain::isGainInCChange(QObject* sender)
@@ -181,7 +188,8 @@ void TfmMain::isGainInCChange(QObject* sender)
         bar->SetPosition(limit);
         return;
     }
-    unitControl->SetGain(channel, static_cast<std::uint16_t>(position));
+    if (!updatingControls)
+        unitControl->SetGain(channel, static_cast<std::uint16_t>(position));
     copyBar->SetPosition(position);
     copyBox->setText(text);
 }
@@ -210,7 +218,8 @@ void TfmMain::isMicVolChange(QObject* sender)
         bar->SetPosition(limit);
         return;
     }
-    unitControl->SetVolPercent(0, static_cast<std::uint16_t>(position));
+    if (!updatingControls)
+        unitControl->SetVolPercent(0, static_cast<std::uint16_t>(position));
     for (int i = 0; i < 3; ++i)
         if (i != own)
             bars[std::size_t(i)]->SetPosition(position);

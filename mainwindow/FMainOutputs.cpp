@@ -3,10 +3,12 @@
 // delays (stored and sent when the key or mouse button that moves them is
 // released), the four mix levels and their twins, the effect level, the
 // music source gains and the woofer output's AGC with its typed value.
+// As with the inputs, a fill from the model writes texts and stores nothing.
 #include "mainwindow/FMain.h"
 
 #include "link/Constants.h"
 #include "link/Lunitcontrol.h"
+#include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
 #include "mainwindow/TypedValues.h"
 #include "platform/ControlHooks.h"
@@ -106,7 +108,7 @@ void TfmMain::isCompThresholdOut1Change(QObject* sender)
     auto* box = Find<ValueBox>(QStringLiteral("cvdCompThreshold") + ChannelSuffix(bar->Tag()));
     if (!box)
         return;
-    box->setText(SignedDecibelText(bar->Position() * 0.5f));
+    box->setText(ThresholdText(bar->Position()));
     if (!updatingControls)
         SetCompParam(bar->Tag(), 0, bar->Position());
 }
@@ -141,7 +143,7 @@ void TfmMain::isLDelayOut1Change(QObject* sender)
     if (!ms || !metres)
         return;
     WriteDelayTexts(ms, metres, bar->Position());
-    if (TrackBarHeld())
+    if (TrackBarHeld() || updatingControls)
         return;
     if (tag >= 0 && tag <= 3)
         unitControl->SetDelay(9 + tag, static_cast<std::uint16_t>(bar->Position()));
@@ -158,7 +160,7 @@ void TfmMain::isDelayOut2Change(QObject* sender)
     if (!ms || !metres)
         return;
     WriteDelayTexts(ms, metres, bar->Position());
-    if (TrackBarHeld())
+    if (TrackBarHeld() || updatingControls)
         return;
     if (tag > 3)
         unitControl->SetDelay(tag, static_cast<std::uint16_t>(bar->Position()));
@@ -214,7 +216,8 @@ void TfmMain::isGainBackupOut5Change(QObject* sender)
         bar->SetPosition(limit);
         return;
     }
-    unitControl->SetVolPercent(kEffectChannel, static_cast<std::uint16_t>(position));
+    if (!updatingControls)
+        unitControl->SetVolPercent(kEffectChannel, static_cast<std::uint16_t>(position));
     twin->SetPosition(position);
     twinBox->setText(QString::number(position));
 }
@@ -241,8 +244,9 @@ void TfmMain::udOut3AgcChangingEx(QObject* sender, int newPosition)
     if (!ud || !box)
         return;
     const int p = std::clamp(newPosition, ud->Min(), ud->Max());
-    unitControl->SetAgc(static_cast<std::uint16_t>(-p));
-    box->setText(SignedDecibelText(p * 0.5));
+    if (!updatingControls)
+        unitControl->SetAgc(static_cast<std::uint16_t>(-p));
+    box->setText(ThresholdText(p));
 }
 
 void TfmMain::edOut3AgcExit(QObject* sender)
@@ -261,7 +265,7 @@ void TfmMain::edOut3AgcExit(QObject* sender)
         // A changed position runs the up-down's changing event first.
         ud->SetPosition(*typed);
     }
-    box->setText(SignedDecibelText(ud->Position() * 0.5));
+    box->setText(ThresholdText(ud->Position()));
     if (!typed) {
         box->setCursorPosition(int(box->text().size()));
         return;

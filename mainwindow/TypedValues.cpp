@@ -108,7 +108,3 @@ std::optional<int> ReadAgcText(const QString& text)
     const double dB = *x < -60 ? -60.0 : (*x > 0 ? 0.0 : *x);
     return static_cast<int>(std::trunc(dB * 2));
 }
-
-QString LimiterText(int value) { return QString::asprintf("%3d", value); }
-
-QString SignedDecibelText(double dB) { return QString::asprintf(" %+5.1fdB", dB); }

@@ -1,6 +1,6 @@
-// Reading the values typed into the main window's boxes, and the texts the
-// window writes into them. A box limits what can be typed, but pasted or
-// dropped text reaches the readers too, so each reader takes any text.
+// Reading the values typed into the main window's boxes. A box limits what
+// can be typed, but pasted or dropped text reaches the readers too, so each
+// reader takes any text.
 #pragma once
 
 #include <QString>
@@ -18,9 +18,3 @@ std::optional<int> ReadLimiterText(const QString& text, int max);
 // decibel toward zero; values beyond -60 .. 0 dB give the nearer end.
 // Text that is no such number gives nothing.
 std::optional<int> ReadAgcText(const QString& text);
-
-// "%3d": a limiter value right-aligned in three characters.
-QString LimiterText(int value);
-// " %+5.1fdB": a blank, the signed value with one decimal right-aligned in
-// five characters, then "dB".
-QString SignedDecibelText(double dB);

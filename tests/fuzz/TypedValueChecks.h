@@ -21,7 +21,7 @@ inline bool TypedValue(const std::uint8_t* data, std::size_t size)
     const auto n = static_cast<qsizetype>(size);
     for (const QString& text : {QString::fromUtf8(chars, n), QString::fromLatin1(chars, n)}) {
         if (const auto v = ReadLimiterText(text, 100)) {
-            if (*v < 0 || *v > 100 || ReadLimiterText(LimiterText(*v), 100) != v)
+            if (*v < 0 || *v > 100 || ReadLimiterText(QString::asprintf("%3d", *v), 100) != v)
                 return false;
         }
         if (const auto p = ReadAgcText(text)) {

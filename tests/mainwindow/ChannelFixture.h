@@ -1,13 +1,12 @@
 // The main window shown and active, with a tap on its send path: every
-// command that the model's setters hand over is recorded with its way (the
-// pending slot or at once) and append flag, then passed on to the window.
+// command handed to it is recorded with its way (the pending slot or at
+// once) and append flag.
 #pragma once
 
 #include "MainWindowFixture.h"
 
 #include "link/LcmdClasses.h"
 #include "link/Lunitcontrol.h"
-#include "link/MainServices.h"
 #include "platform/Controls.h"
 
 #include <QApplication>
@@ -39,35 +38,6 @@ inline void PrintTo(const Sent& s, std::ostream* os)
 inline Sent Slot(int code, std::vector<int> payload) { return {false, 0, code, std::move(payload)}; }
 inline Sent Now(int code, std::vector<int> payload) { return {true, 0, code, std::move(payload)}; }
 
-class SendTap : public MainServices {
-public:
-    explicit SendTap(TfmMain* window) : window(window) {}
-    bool IsSendSuppressed() const override { return window->IsSendSuppressed(); }
-    int GetUnitAddress() const override { return window->GetUnitAddress(); }
-    void SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t mode) override
-    {
-        record(false, cmd, append);
-        window->SendCommand(cmd, append, mode);
-    }
-    void SendNow(const LCmd& cmd, std::uint8_t append, std::uint8_t mode) override
-    {
-        record(true, cmd, append);
-        window->SendNow(cmd, append, mode);
-    }
-    void SetRecallPresetName(int row, const QString& name) override { window->SetRecallPresetName(row, name); }
-    void SetStorePresetName(int row, const QString& name) override { window->SetStorePresetName(row, name); }
-
-    std::vector<Sent> sent;
-
-private:
-    void record(bool atOnce, const LCmd& cmd, std::uint8_t append)
-    {
-        const BSTM& p = cmd.GetPayload();
-        sent.push_back({atOnce, append, cmd.GetCode(), std::vector<int>(p.begin(), p.end())});
-    }
-    TfmMain* window;
-};
-
 class ChannelTest : public MainWindowTest {
 protected:
     void SetUp() override
@@ -80,22 +50,24 @@ protected:
         });
         if (QTimer* t = main->Timer("tmStartConnect"))
             t->stop();
-        tap = std::make_unique<SendTap>(main.get());
-        SetMainServices(tap.get());
+        main->SetSendTap([this](const LCmd& cmd, std::uint8_t append, bool atOnce) {
+            const BSTM& p = cmd.GetPayload();
+            sent.push_back({atOnce, append, cmd.GetCode(), std::vector<int>(p.begin(), p.end())});
+        });
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }
     void TearDown() override
     {
-        SetMainServices(main.get());
+        if (main)
+            main->SetSendTap({});
         MainWindowTest::TearDown();
-        tap.reset();
     }
 
     LUnitControl& Model() { return *main->UnitControl(); }
-    std::vector<Sent>& Frames() { return tap->sent; }
-    void ClearFrames() { tap->sent.clear(); }
+    std::vector<Sent>& Frames() { return sent; }
+    void ClearFrames() { sent.clear(); }
 
     // Shows a page as its page button does.
     void ShowPage(const char* button)
@@ -125,6 +97,6 @@ protected:
         return w ? w->text() : QString("<missing>");
     }
 
-    std::unique_ptr<SendTap> tap;
+    std::vector<Sent> sent;
     QStringList shown;
 };

@@ -280,19 +280,20 @@ protected:
 
 TEST_F(AgcTest, ArrowsStepHalfDecibelsWithinTheRange)
 {
-    ud->Step(+1);  // at 0.0 dB already
+    ud->Step(+1);  // at 0.0 dB already: nothing changes
     EXPECT_EQ(ud->Position(), 0);
-    EXPECT_EQ(box->text(), "  +0.0dB");
+    EXPECT_TRUE(Frames().empty());
     ud->Step(-1);
     ud->Step(-1);
     EXPECT_EQ(box->text(), "  -1.0dB");
-    EXPECT_EQ(Frames(), (List{Agc(0), Agc(1), Agc(2)}));
+    EXPECT_EQ(Frames(), (List{Agc(1), Agc(2)}));
     EXPECT_EQ(Model().GetAgc(), 2);
-    ud->SetPosition(-120);
+    ud->SetPosition(-120);  // as a fill would
+    EXPECT_EQ(box->text(), " -60.0dB");
     ClearFrames();
     ud->Step(-1);
-    EXPECT_EQ(box->text(), " -60.0dB");
-    EXPECT_EQ(Frames(), List{Agc(120)});
+    EXPECT_EQ(ud->Position(), -120);
+    EXPECT_TRUE(Frames().empty());
 }
 
 TEST_F(AgcTest, TypedValuesAreTakenOnEnterAndOnLeavingTheBox)
@@ -326,10 +327,9 @@ TEST_F(AgcTest, TypedValuesAreTakenOnEnterAndOnLeavingTheBox)
             EXPECT_EQ(Model().GetAgc(), 7);
             continue;
         }
-        ASSERT_FALSE(Frames().empty());
-        EXPECT_EQ(Frames().back(), Agc(c.sent));
-        for (const Sent& s : Frames())
-            EXPECT_EQ(s, Agc(c.sent));
+        // A new position is stored and sent by the up-down's changing
+        // event, then by the typed value.
+        EXPECT_EQ(Frames(), List(2, Agc(c.sent)));
         EXPECT_EQ(box->text(), c.shown);
         EXPECT_EQ(ud->Position(), -c.sent);
         EXPECT_EQ(Model().GetAgc(), c.sent);

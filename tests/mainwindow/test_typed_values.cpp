@@ -53,16 +53,6 @@ TEST(TypedValues, AgcText)
         EXPECT_EQ(ReadAgcText(QString::fromUtf8(c.text)), c.position) << c.text;
 }
 
-TEST(TypedValues, Texts)
-{
-    EXPECT_EQ(LimiterText(100), "100");
-    EXPECT_EQ(LimiterText(7), "  7");
-    EXPECT_EQ(SignedDecibelText(0), "  +0.0dB");
-    EXPECT_EQ(SignedDecibelText(-40), " -40.0dB");
-    EXPECT_EQ(SignedDecibelText(20), " +20.0dB");
-    EXPECT_EQ(SignedDecibelText(-0.5), "  -0.5dB");
-}
-
 // The texts the fuzz target kept, through the same checks.
 TEST(TypedValues, KeptFuzzInputs)
 {
