@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -95,6 +96,22 @@ protected:
     {
         auto* w = Get<QLineEdit>(name);
         return w ? w->text() : QString("<missing>");
+    }
+
+    // Another window becomes the active one for a moment.
+    static void ActivateElsewhere()
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    }
+    // A modal window over the main window opens and closes again.
+    void OpenModalBriefly()
+    {
+        QDialog dialog(main.get());
+        QTimer::singleShot(20, &dialog, &QDialog::reject);
+        dialog.exec();
     }
 
     std::vector<Sent> sent;

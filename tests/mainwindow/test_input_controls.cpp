@@ -311,12 +311,7 @@ TEST_F(LimiterTest, TypedValuesAreReadSafely)
     QTest::keyClicks(box, "6a-5");
     EXPECT_EQ(box->text(), "65");
     ClearFrames();
-    {
-        QDialog other;
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    }
+    ActivateElsewhere();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     EXPECT_TRUE(Frames().empty()) << "another window taking the focus is no leaving";
@@ -422,18 +417,9 @@ TEST_F(RepeatTest, ARepeatEndsWhenItsReleaseIsLost)
         {"button hidden by a page switch", [this] { ShowPage("rzbMenuGain"); }},
         {"button disabled", [this] { Get<QWidget>("rzsLimitAddOut5")->setEnabled(false); }},
         {"window deactivated",
-         [] {
-             QWidget elsewhere;
-             elsewhere.show();
-             elsewhere.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-         }},
+         [] { ActivateElsewhere(); }},
         {"modal window opened",
-         [this] {
-             QDialog dialog(main.get());
-             QTimer::singleShot(20, &dialog, &QDialog::reject);
-             dialog.exec();
-         }},
+         [this] { OpenModalBriefly(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

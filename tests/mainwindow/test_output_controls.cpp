@@ -215,18 +215,9 @@ TEST_F(DelayTest, ALostReleaseSendsOnce)
         std::function<void()> lose;
     } cases[] = {
         {"modal window opened mid-drag", true,
-         [this] {
-             QDialog dialog(main.get());
-             QTimer::singleShot(20, &dialog, &QDialog::reject);
-             dialog.exec();
-         }},
+         [this] { OpenModalBriefly(); }},
         {"window deactivated mid-drag", true,
-         [] {
-             QWidget elsewhere;
-             elsewhere.show();
-             elsewhere.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-         }},
+         [] { ActivateElsewhere(); }},
         {"focus moved with a key held", false, [this] { Get<QWidget>("isLDelayOut4")->setFocus(Qt::TabFocusReason); }},
         {"page switched with a key held", false, [this] { ShowPage("rzbMenuGain"); }},
     };
