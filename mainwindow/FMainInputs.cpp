@@ -96,7 +96,8 @@ void TfmMain::bindInputs()
     bindChanges(FamilyNames("is", kMicVolumes), &TfmMain::isMicVolChange);
     bindClicks({"rzbInvInA", "rzbInvInB"}, &TfmMain::rzbInvInAClick);
     for (int level = 0; level <= 6; ++level)
-        bindClicks(FamilyNames(QStringLiteral("rzbFbtLevel%1").arg(level), {"InA", "InB"}), &TfmMain::rzbFbtLevel0InAClick);
+        bindClicks(FamilyNames(QStringLiteral("rzbFbtLevel%1").arg(level), {"InA", "InB"}),
+                   &TfmMain::rzbFbtLevel0InAClick);
     bindClicks({"rzbGateInA", "rzbGateInB", "rzbGateInC"}, &TfmMain::rzbGateInAClick);
     const QStringList digits = {"0", "1", "2", "3", "4"};
     bindClicks(FamilyNames("rzbIn", digits) + FamilyNames("rzbBackupIn", digits), &TfmMain::rzbIn0Click);
