@@ -16,6 +16,7 @@
 #include "mainwindow/ApplyLanguage.h"
 #include "mainwindow/CatalogueBuilder.h"
 #include "mainwindow/MainCatalogue.h"
+#include "platform/ControlHooks.h"
 #include "platform/Controls.h"
 #include "platform/FileDialog.h"
 
@@ -69,12 +70,16 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     bindEffects();
     buildLink();
     bindTransfers();
+    bindChannelControls();
     bindMenu();
     FormCreate();
 }
 
 TfmMain::~TfmMain()
 {
+    // Controls that lose the focus or their held state while they are torn
+    // down call nothing of a window that is gone.
+    ControlHooks::ClearAll(canvas_);
     closeLinks();
     hidCtl.reset();
     if (fmNetwork && fmNetwork->Host() == networkHost.get())
