@@ -71,6 +71,7 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     buildLink();
     bindTransfers();
     bindChannelControls();
+    bindMenu();
     FormCreate();
 }
 
@@ -237,6 +238,8 @@ void TfmMain::ApplyLanguage()
 {
     LanguageCaptionState state;
     state.unitIdentified = identified;
+    // Identification comes from the link, the working status and the
+    // microphone mode from the model, the rest from the buttons' states.
     auto down = [this](const char* name) {
         auto* b = Find<BitmapButton>(name);
         return b && b->IsDown();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QScrollArea;
 class QTimer;
 class FileDialog;
@@ -150,6 +151,29 @@ public:
     bool IsUploading() const { return uploadStep != UploadStep::Idle && transferOnCurrentLink(); }
     bool IsDownloading() const { return downloading && transferOnCurrentLink(); }
     bool IsSendingPresetFile() const { return fileSendActive && transferOnCurrentLink(); }
+
+    // --- Main menu (FMainMenu.cpp) ---
+    // Memorize, Forget and U01 (Tag 0, 1, 2): the tick moves to the sender,
+    // then SetWorkStatus with its Tag.
+    void MemorizeClick(QAction* sender);
+    // Caption, model word, command 0x6A and the long time-outs of the unit's
+    // power-on behaviour (0 memorize, 1 forget, 2 U01).
+    void SetWorkStatus(int mode);
+    void FactoryDefaultClick();
+    // Effect1..Effect5 (Tag 0..4): loads the factory effect template, then
+    // refills the effect page.
+    void Effect1Click(QAction* sender);
+    void WorkingStatusHelpClick();
+    void Rs232CodeClick();
+    void ConnectHelpClick();
+    void InfraredCodeClick();
+    void BlockClick();
+    void RvbClick();
+    void Allpass1Click();
+    void ToneClick();
+    void EchoEbEq1Click();
+    void MemoShowClick();
+    void AboutClick();
 
     // Control lookup by name, without case, checked for the expected class.
     QObject* FindComponent(const QString& name) const { return names_.Find(name); }
@@ -337,6 +361,11 @@ private:
     void hidUnplug();
     void hidData(const BSTM& report);
     void hidDataError(int error);
+    // Menu work (FMainMenu.cpp).
+    void bindMenu();
+    // A multi-step operation (read, store, recall, transfers, factory
+    // default) is under way or waits for the link to go idle.
+    bool operationRunning() const;
 
     // State shared by the window's handlers.
     std::unique_ptr<LUnitControl> unitControl;
