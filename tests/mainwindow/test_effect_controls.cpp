@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 
 #include <functional>
 
@@ -400,3 +401,42 @@ TEST_F(EffectControlsTest, KeyShiftStepsWithinItsRangeAndSendsEveryClick)
 }
 
 }  // namespace
+
+// Pictures of the effect page in mono and in stereo (the second with the
+// reverb equaliser shown) and of the music page's key shift, in both
+// languages, for a person to look at; written only when QE_SCREENSHOT_DIR
+// names a folder.
+TEST_F(EffectControlsTest, PicturesOfTheEffectPage)
+{
+    const QString dir = qEnvironmentVariable("QE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set QE_SCREENSHOT_DIR to write the pictures";
+    const struct {
+        const char* bar;
+        int position;
+    } moves[] = {{"isEchoGain", 64},   {"isEchoRepeat", 35},  {"isEchoRepeat2", 52}, {"isEchoDelay", 180},
+                 {"isEchoDelay2", 240}, {"isEchoDouble", 12}, {"isEchoPreDelay", 30}, {"isRvbGain", 45},
+                 {"isRvbTime", 120},    {"isRvbPreDelay", 80}, {"isRvbExciter", 20},  {"isRvbStereo", 150},
+                 {"isRvbReflect", 66}};
+    for (const auto& m : moves)
+        Move(m.bar, m.position);
+    Click("rzbEchoType2");
+    for (int i = 0; i < 3; ++i)
+        Click("rzsKeyShiftAddInC");
+    for (const char* language : {"ChineseSimplified", "English"}) {
+        Get<QAction>(language)->trigger();
+        const QString prefix = QString(language) == "English" ? "en-" : "";
+        ShowPage("rzbMenuOut5");
+        Click("rzbEchoMono");
+        Click("rzbEqSelEcho");
+        QTest::qWait(20);
+        EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + "effect-mono.png")));
+        Click("rzbEchoStereo");
+        Click("rzbEqSelRvb");
+        QTest::qWait(20);
+        EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + "effect-stereo.png")));
+        ShowPage("rzbMenuInC");
+        QTest::qWait(20);
+        EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + "music-keyshift.png")));
+    }
+}
