@@ -44,21 +44,20 @@ QString RvbTimeText(int position)
 // One echo bar of a family, by its Tag: its box, its word, which half of the
 // echo command carries the word, and its text.
 struct EchoBar {
+    int tag;
     const char* box;
     EchoWord word;
     bool second;
     QString (*text)(int);
 };
 
-// isEchoRepeat, isEchoDouble, isEchoGain, isEchoRepeat2 (Tags 0..3).
-const EchoBar kEchoLevels[] = {{"cvdEchoRepeat", ECHO_REPEAT, false, PercentText},
-                               {"cvdEchoDouble", ECHO_DOUBLE, false, PercentText},
-                               {"cvdEchoGain", ECHO_GAIN, false, LevelText3},
-                               {"cvdEchoRepeat2", ECHO_REPEAT2, true, PercentText}};
-// isEchoDelay, isEchoDelay2 (Tags 0, 1).
-const EchoBar kEchoDelays[] = {{"cvdEchoDelay", ECHO_DELAY, false, MsText},
-                               {"cvdEchoDelay2", ECHO_DELAY2, true, MsText}};
-const EchoBar kEchoPreDelay = {"cvdEchoPreDelay", ECHO_PREDELAY, false, MsText};
+const EchoBar kEchoLevels[] = {{0, "cvdEchoRepeat", ECHO_REPEAT, false, PercentText},
+                               {1, "cvdEchoDouble", ECHO_DOUBLE, false, PercentText},
+                               {2, "cvdEchoGain", ECHO_GAIN, false, LevelText3},
+                               {3, "cvdEchoRepeat2", ECHO_REPEAT2, true, PercentText}};
+const EchoBar kEchoDelays[] = {{0, "cvdEchoDelay", ECHO_DELAY, false, MsText},
+                               {1, "cvdEchoDelay2", ECHO_DELAY2, true, MsText}};
+const EchoBar kEchoPreDelay[] = {{1, "cvdEchoPreDelay", ECHO_PREDELAY, false, MsText}};
 
 // One reverb bar of a family, by its Tag.
 struct ReverbBar {
@@ -77,17 +76,12 @@ const ReverbBar kRvbShapes[] = {{0, "cvdRvbExciter", &LUnitControl::SetRvbExcite
                                 {1, "cvdRvbReflect", &LUnitControl::SetRvbReflect, LevelText3, false},
                                 {2, "cvdRvbStereo", &LUnitControl::SetRvbStereo, StereoMsText, false}};
 
-template <std::size_t N>
-const EchoBar* ByTag(const EchoBar (&table)[N], int tag)
+// The row of a family for a Tag, or nullptr.
+template <class Row, std::size_t N>
+const Row* ByTag(const Row (&family)[N], int tag)
 {
-    return tag >= 0 && tag < int(N) ? &table[tag] : nullptr;
-}
-
-template <std::size_t N>
-const ReverbBar* ByTag(const ReverbBar (&table)[N], int tag)
-{
-    const auto it = std::find_if(std::begin(table), std::end(table), [tag](const ReverbBar& r) { return r.tag == tag; });
-    return it != std::end(table) ? it : nullptr;
+    const auto it = std::find_if(std::begin(family), std::end(family), [tag](const Row& r) { return r.tag == tag; });
+    return it != std::end(family) ? it : nullptr;
 }
 
 const char* const kEqGroups[2] = {"rzgEqOut5", "rzgEqOut6"};
@@ -149,58 +143,43 @@ void TfmMain::sendEcho(bool second)
 }
 
 namespace {
-// What every echo bar does: its word stored, its text written, the echo
-// command sent unless the window is being filled or, for a bar that sends
-// on release, while a bar is held.
-struct EchoStep {
-    TfmMain& w;
-    LUnitControl& m;
-    bool filling;
-    bool held;
-
-    // False when the box is missing.
-    bool run(const TrackBar& bar, const EchoBar* e, bool onRelease)
-    {
-        auto* box = e ? w.Find<ValueBox>(QLatin1String(e->box)) : nullptr;
-        if (!box)
-            return false;
-        const int position = bar.Position();
-        // Stored at every step, so the model follows a drag; sent once.
-        if (!filling)
-            m.SetEchoWord(e->word, static_cast<std::uint16_t>(position));
-        box->setText(e->text(position));
-        return !filling && !(onRelease && held);
-    }
-};
+// What every echo bar does: its word stored (at every step, so the model
+// follows a drag) and its text written. Returns the bar's row when its echo
+// command is to go out: not while the window is filled, and for a bar that
+// sends on release not while a bar is held.
+template <std::size_t N>
+const EchoBar* EchoMoved(TfmMain& w, LUnitControl& m, QObject* sender, const EchoBar (&family)[N], bool onRelease)
+{
+    auto* bar = qobject_cast<TrackBar*>(sender);
+    const EchoBar* e = bar ? ByTag(family, bar->Tag()) : nullptr;
+    auto* box = e ? w.Find<ValueBox>(QLatin1String(e->box)) : nullptr;
+    if (!box)
+        return nullptr;
+    const int position = bar->Position();
+    const bool filling = w.IsSendSuppressed();
+    if (!filling)
+        m.SetEchoWord(e->word, static_cast<std::uint16_t>(position));
+    box->setText(e->text(position));
+    return !filling && !(onRelease && w.TrackBarHeld()) ? e : nullptr;
+}
 }  // namespace
 
 void TfmMain::isEchoGainChange(QObject* sender)
 {
-    auto* bar = qobject_cast<TrackBar*>(sender);
-    if (!bar)
-        return;
-    const EchoBar* e = ByTag(kEchoLevels, bar->Tag());
-    if (EchoStep{*this, *unitControl, updatingControls, TrackBarHeld()}.run(*bar, e, false))
+    if (const EchoBar* e = EchoMoved(*this, *unitControl, sender, kEchoLevels, false))
         sendEcho(e->second);
 }
 
 void TfmMain::isEchoDelayChange(QObject* sender)
 {
-    auto* bar = qobject_cast<TrackBar*>(sender);
-    if (!bar)
-        return;
-    const EchoBar* e = ByTag(kEchoDelays, bar->Tag());
-    if (EchoStep{*this, *unitControl, updatingControls, TrackBarHeld()}.run(*bar, e, true))
+    if (const EchoBar* e = EchoMoved(*this, *unitControl, sender, kEchoDelays, true))
         sendEcho(e->second);
 }
 
 void TfmMain::isEchoPreDelayChange(QObject* sender)
 {
-    auto* bar = qobject_cast<TrackBar*>(sender);
-    if (!bar)
-        return;
-    if (EchoStep{*this, *unitControl, updatingControls, TrackBarHeld()}.run(*bar, &kEchoPreDelay, true))
-        sendEcho(kEchoPreDelay.second);
+    if (const EchoBar* e = EchoMoved(*this, *unitControl, sender, kEchoPreDelay, true))
+        sendEcho(e->second);
 }
 
 void TfmMain::rzbEchoType1Click(QObject* sender)
@@ -241,29 +220,26 @@ bool TfmMain::ArrangeEchoRow(bool stereo)
 // --- Reverb ------------------------------------------------------------------------
 
 namespace {
-void ReverbStep(TfmMain& w, LUnitControl& m, const TrackBar& bar, const ReverbBar* r, bool filling, bool held)
+// What every reverb bar does: its text written and, unless the window is
+// filled or (for a bar that sends on release) a bar is held, its setter.
+template <std::size_t N>
+void ReverbMoved(TfmMain& w, LUnitControl& m, QObject* sender, const ReverbBar (&family)[N])
 {
+    auto* bar = qobject_cast<TrackBar*>(sender);
+    const ReverbBar* r = bar ? ByTag(family, bar->Tag()) : nullptr;
     auto* box = r ? w.Find<ValueBox>(QLatin1String(r->box)) : nullptr;
     if (!box)
         return;
-    const int position = bar.Position();
+    const int position = bar->Position();
     box->setText(r->text(position));
-    if (!filling && !(r->onRelease && held))
+    if (!w.IsSendSuppressed() && !(r->onRelease && w.TrackBarHeld()))
         (m.*(r->set))(static_cast<std::uint16_t>(position));
 }
 }  // namespace
 
-void TfmMain::isRvbPreDelayChange(QObject* sender)
-{
-    if (auto* bar = qobject_cast<TrackBar*>(sender))
-        ReverbStep(*this, *unitControl, *bar, ByTag(kRvbLevels, bar->Tag()), updatingControls, TrackBarHeld());
-}
+void TfmMain::isRvbPreDelayChange(QObject* sender) { ReverbMoved(*this, *unitControl, sender, kRvbLevels); }
 
-void TfmMain::isRvbStereoChange(QObject* sender)
-{
-    if (auto* bar = qobject_cast<TrackBar*>(sender))
-        ReverbStep(*this, *unitControl, *bar, ByTag(kRvbShapes, bar->Tag()), updatingControls, TrackBarHeld());
-}
+void TfmMain::isRvbStereoChange(QObject* sender) { ReverbMoved(*this, *unitControl, sender, kRvbShapes); }
 
 // --- The equaliser shown on the page -----------------------------------------------
 

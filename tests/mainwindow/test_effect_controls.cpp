@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QDir>
 
-#include <functional>
 
 namespace {
 
@@ -96,36 +95,26 @@ TEST_F(EffectControlsTest, EveryBarWritesItsTextStoresAndSends)
         const char* box;
         QString text;
         Sent frame;
-        std::function<int()> stored;
+        // The word the model keeps it in: an echo word, or a reverb word.
+        int echoWord;
+        int rvbWord;
     } cases[] = {
-        {"isEchoRepeat", 60, "cvdEchoRepeat", "  60%", Echo(With(kWords, ECHO_REPEAT, 60)),
-         [this] { return Model().GetEchoWords()[ECHO_REPEAT]; }},
-        {"isEchoDouble", 7, "cvdEchoDouble", "   7%", Echo(With(kWords, ECHO_DOUBLE, 7)),
-         [this] { return Model().GetEchoWords()[ECHO_DOUBLE]; }},
-        {"isEchoGain", 100, "cvdEchoGain", "100", Echo(With(kWords, ECHO_GAIN, 100)),
-         [this] { return Model().GetEchoWords()[ECHO_GAIN]; }},
+        {"isEchoRepeat", 60, "cvdEchoRepeat", "  60%", Echo(With(kWords, ECHO_REPEAT, 60)), ECHO_REPEAT, -1},
+        {"isEchoDouble", 7, "cvdEchoDouble", "   7%", Echo(With(kWords, ECHO_DOUBLE, 7)), ECHO_DOUBLE, -1},
+        {"isEchoGain", 100, "cvdEchoGain", "100", Echo(With(kWords, ECHO_GAIN, 100)), ECHO_GAIN, -1},
         // The second half carries delay 2, repeat 2 and the stereo word.
-        {"isEchoRepeat2", 60, "cvdEchoRepeat2", "  60%", Echo2(With(kWords, ECHO_REPEAT2, 60)),
-         [this] { return Model().GetEchoWords()[ECHO_REPEAT2]; }},
+        {"isEchoRepeat2", 60, "cvdEchoRepeat2", "  60%", Echo2(With(kWords, ECHO_REPEAT2, 60)), ECHO_REPEAT2, -1},
         // Moved from code while no bar is held, the delays send at once.
-        {"isEchoDelay", 399, "cvdEchoDelay", " 399 ms", Echo(With(kWords, ECHO_DELAY, 399)),
-         [this] { return Model().GetEchoWords()[ECHO_DELAY]; }},
-        {"isEchoDelay2", 256, "cvdEchoDelay2", " 256 ms", Echo2(With(kWords, ECHO_DELAY2, 256)),
-         [this] { return Model().GetEchoWords()[ECHO_DELAY2]; }},
-        {"isEchoPreDelay", 250, "cvdEchoPreDelay", " 250 ms", Echo(With(kWords, ECHO_PREDELAY, 250)),
-         [this] { return Model().GetEchoWords()[ECHO_PREDELAY]; }},
-        {"isRvbGain", 77, "cvdRvbGain", "77", Slot(CmdCode::RVB, {77}),
-         [this] { return Model().GetRvbWord(RVB_LEVEL); }},
-        {"isRvbTime", 93, "cvdRvbTime", "883ms", Slot(CmdCode::RVB_TIME, {93}),
-         [this] { return Model().GetRvbWord(RVB_TIME); }},
-        {"isRvbPreDelay", 250, "cvdRvbPreDelay", " 250 ms", Slot(CmdCode::RVB_PREDLY, {250}),
-         [this] { return Model().GetRvbWord(RVB_PREDELAY); }},
-        {"isRvbExciter", 70, "cvdRvbExciter", " 70", Slot(CmdCode::RVB_EXCITER, {70}),
-         [this] { return Model().GetRvbWord(RVB_EXCITER); }},
-        {"isRvbReflect", 5, "cvdRvbReflect", "  5", Slot(CmdCode::RVB_REFLECT, {5}),
-         [this] { return Model().GetRvbWord(RVB_REFLECT); }},
-        {"isRvbStereo", 250, "cvdRvbStereo", "250 ms", Slot(CmdCode::RVB_STEREO, {250}),
-         [this] { return Model().GetRvbWord(RVB_STEREO); }},
+        {"isEchoDelay", 399, "cvdEchoDelay", " 399 ms", Echo(With(kWords, ECHO_DELAY, 399)), ECHO_DELAY, -1},
+        {"isEchoDelay2", 256, "cvdEchoDelay2", " 256 ms", Echo2(With(kWords, ECHO_DELAY2, 256)), ECHO_DELAY2, -1},
+        {"isEchoPreDelay", 250, "cvdEchoPreDelay", " 250 ms", Echo(With(kWords, ECHO_PREDELAY, 250)), ECHO_PREDELAY,
+         -1},
+        {"isRvbGain", 77, "cvdRvbGain", "77", Slot(CmdCode::RVB, {77}), -1, RVB_LEVEL},
+        {"isRvbTime", 93, "cvdRvbTime", "883ms", Slot(CmdCode::RVB_TIME, {93}), -1, RVB_TIME},
+        {"isRvbPreDelay", 250, "cvdRvbPreDelay", " 250 ms", Slot(CmdCode::RVB_PREDLY, {250}), -1, RVB_PREDELAY},
+        {"isRvbExciter", 70, "cvdRvbExciter", " 70", Slot(CmdCode::RVB_EXCITER, {70}), -1, RVB_EXCITER},
+        {"isRvbReflect", 5, "cvdRvbReflect", "  5", Slot(CmdCode::RVB_REFLECT, {5}), -1, RVB_REFLECT},
+        {"isRvbStereo", 250, "cvdRvbStereo", "250 ms", Slot(CmdCode::RVB_STEREO, {250}), -1, RVB_STEREO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bar);
@@ -136,7 +125,8 @@ TEST_F(EffectControlsTest, EveryBarWritesItsTextStoresAndSends)
         EXPECT_EQ(Position(c.bar), c.position);
         EXPECT_EQ(Text(c.box), c.text);
         EXPECT_EQ(Frames(), List{c.frame});
-        EXPECT_EQ(c.stored(), c.position);
+        EXPECT_EQ(c.echoWord >= 0 ? Model().GetEchoWords()[std::size_t(c.echoWord)] : Model().GetRvbWord(c.rvbWord),
+                  c.position);
     }
     // The effect level of this page keeps its own handler, with its twin on
     // the gain page following.
@@ -278,29 +268,31 @@ TEST_F(EffectControlsTest, EchoTypeGoesOutAtOnce)
 
 TEST_F(EffectControlsTest, MonoAndStereoRearrangeTheEchoRowInEitherLanguage)
 {
+    const struct {
+        const char* button;
+        int stereo;
+        int repeatLeft, delayLeft;
+        const char* delayKey;
+        const char* repeatKey;
+    } modes[] = {{"rzbEchoMono", 0, 595, 720, "SID_OUT5_DELAY_MONO", "SID_OUT5_REPEAT_MONO"},
+                 {"rzbEchoStereo", 1, 545, 620, "SID_OUT5_DELAY_STEREO", "SID_OUT5_REPEAT_STEREO"}};
     for (const char* language : {"English", "ChineseSimplified"}) {
-        SCOPED_TRACE(language);
         Get<QAction>(language)->trigger();
-        ClearFrames();
-        Click("rzbEchoMono");
-        EXPECT_FALSE(Shown("rzgEchoRepeat2"));
-        EXPECT_FALSE(Shown("rzgEchoDelay2"));
-        EXPECT_EQ(Get<QWidget>("rzgEchoRepeat")->x(), 595);
-        EXPECT_EQ(Get<QWidget>("rzgEchoDelay")->x(), 720);
-        EXPECT_EQ(Get<QLabel>("lbEchoDelay")->text(), main->GetLanguageText("SID_OUT5_DELAY_MONO"));
-        EXPECT_EQ(Get<QLabel>("lbEchoRepeat")->text(), main->GetLanguageText("SID_OUT5_REPEAT_MONO"));
-        EXPECT_EQ(Model().GetEchoWords()[ECHO_STEREO], 0);
-        Click("rzbEchoStereo");
-        EXPECT_TRUE(Shown("rzgEchoRepeat2"));
-        EXPECT_TRUE(Shown("rzgEchoDelay2"));
-        EXPECT_EQ(Get<QWidget>("rzgEchoRepeat")->x(), 545);
-        EXPECT_EQ(Get<QWidget>("rzgEchoDelay")->x(), 620);
-        EXPECT_EQ(Get<QLabel>("lbEchoDelay")->text(), main->GetLanguageText("SID_OUT5_DELAY_STEREO"));
-        EXPECT_EQ(Get<QLabel>("lbEchoRepeat")->text(), main->GetLanguageText("SID_OUT5_REPEAT_STEREO"));
-        EXPECT_EQ(Frames(), (List{{false, 1, CmdCode::ECHO_STEREO, {0}}, {false, 1, CmdCode::ECHO_STEREO, {1}}}));
-        if (QString(language) == "English")
-            EXPECT_EQ(Get<QLabel>("lbEchoRepeat")->text().toStdString(), "LRepeat");
+        for (const auto& m : modes) {
+            SCOPED_TRACE(std::string(language) + " " + m.button);
+            ClearFrames();
+            Click(m.button);
+            EXPECT_EQ(Shown("rzgEchoRepeat2"), m.stereo != 0);
+            EXPECT_EQ(Shown("rzgEchoDelay2"), m.stereo != 0);
+            EXPECT_EQ(Get<QWidget>("rzgEchoRepeat")->x(), m.repeatLeft);
+            EXPECT_EQ(Get<QWidget>("rzgEchoDelay")->x(), m.delayLeft);
+            EXPECT_EQ(Get<QLabel>("lbEchoDelay")->text(), main->GetLanguageText(m.delayKey));
+            EXPECT_EQ(Get<QLabel>("lbEchoRepeat")->text(), main->GetLanguageText(m.repeatKey));
+            EXPECT_EQ(Model().GetEchoWords()[ECHO_STEREO], m.stereo);
+            EXPECT_EQ(Frames(), (List{{false, 1, CmdCode::ECHO_STEREO, {m.stereo}}}));
+        }
     }
+    EXPECT_EQ(main->GetLanguageText("SID_OUT5_REPEAT_STEREO").toStdString(), "左重复");
     // The stereo word travels with the second half of the echo command.
     Click("rzbEchoMono");
     ClearFrames();

@@ -31,18 +31,6 @@ QString ReverbTime(int p)
 
 class EffectFillTest : public FillTest {
 protected:
-    QString Text(const QString& name)
-    {
-        auto* box = Get<QLineEdit>(name);
-        return box ? box->text() : QString("<missing>");
-    }
-    void Fill(const BSTM& block)
-    {
-        ReadIntoModel(block);
-        sent.clear();
-        main->UpdateAllControls();
-    }
-    static std::vector<SentCommand> KeepAliveOnly() { return {{CmdCode::PING, {}, 1, false}}; }
     bool ModelHolds(const BSTM& block)
     {
         return std::equal(block.begin() + 1, block.begin() + 1562, Model().Block().begin() + 1);
