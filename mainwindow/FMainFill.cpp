@@ -5,6 +5,8 @@
 // suppressed, so their change handlers store without sending.
 #include "mainwindow/FMain.h"
 
+#include "mainwindow/ApplyLanguage.h"
+
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/MyPEQGain.h"
 #include "link/Conversions.h"
@@ -91,14 +93,8 @@ bool Echo(TfmMain& w, FillSteps& f, const LUnitControl& m)
     f.down(e[ECHO_TYPE] == 0 ? QStringLiteral("rzbEchoType1") : QStringLiteral("rzbEchoType2"), true);
     const bool stereo = e[ECHO_STEREO] != 0;
     f.down(stereo ? QStringLiteral("rzbEchoStereo") : QStringLiteral("rzbEchoMono"), true);
-    f.left(QStringLiteral("rzgEchoRepeat"), stereo ? 545 : 595);
-    f.left(QStringLiteral("rzgEchoDelay"), stereo ? 620 : 720);
-    f.visible(QStringLiteral("rzgEchoRepeat2"), stereo);
-    f.visible(QStringLiteral("rzgEchoDelay2"), stereo);
-    f.text(QStringLiteral("lbEchoDelay"),
-           w.GetLanguageText(stereo ? QStringLiteral("SID_OUT5_DELAY_STEREO") : QStringLiteral("SID_OUT5_DELAY_MONO")));
-    f.text(QStringLiteral("lbEchoRepeat"), w.GetLanguageText(stereo ? QStringLiteral("SID_OUT5_REPEAT_STEREO")
-                                                                    : QStringLiteral("SID_OUT5_REPEAT_MONO")));
+    if (f.ok && !w.ArrangeEchoRow(stereo))
+        f.ok = false;
     return f.ok;
 }
 
@@ -202,7 +198,6 @@ bool MicrophonePanel(TfmMain& w, FillSteps& f, const LUnitControl& m)
 bool WorkStatus(TfmMain& w, FillSteps& f, const LUnitControl& m)
 {
     static const char* const items[3] = {"Memorize", "Forget", "U01"};
-    static const char* const keys[3] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
     QAction* actions[3];
     for (int i = 0; i < 3; ++i) {
         actions[i] = f.get<QAction>(QLatin1String(items[i]));
@@ -210,13 +205,10 @@ bool WorkStatus(TfmMain& w, FillSteps& f, const LUnitControl& m)
             return false;
         actions[i]->setChecked(false);
     }
-    QString caption = w.GetLanguageText(QStringLiteral("SID_WORK_STATUS")) + QStringLiteral(" : ");
     const int status = m.GetWorkStatus();
-    if (status >= 0 && status < 3) {
+    if (status >= 0 && status < 3)
         actions[status]->setChecked(true);
-        caption += w.GetLanguageText(QLatin1String(keys[status]));
-    }
-    return f.text(QStringLiteral("lbWorkingStatus"), caption);
+    return f.text(QStringLiteral("lbWorkingStatus"), WorkingStatusLine(w.Texts(), status));
 }
 
 // The mode lights as the HI mode word says.
