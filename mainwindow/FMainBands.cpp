@@ -85,8 +85,18 @@ std::optional<BandKey> KeyAction(int key)
 
 void TfmMain::bindBandHandlers()
 {
+    QStringList suffixes;
+    for (int ch = 0; ch < kChannels; ++ch)
+        suffixes << ChannelSuffix(ch);
+    bindChanges(FamilyNames(QStringLiteral("isEqFreq"), suffixes), &TfmMain::isEqFreqInAChange);
+    bindChanges(FamilyNames(QStringLiteral("isEqBw"), suffixes), &TfmMain::isEqBwInAChange);
+    bindChanges(FamilyNames(QStringLiteral("isEqGain"), suffixes), &TfmMain::isEqGainInAChange);
+    bindClicks(FamilyNames(QStringLiteral("vrbEqReset"), suffixes), &TfmMain::vrbEqResetInAClick);
     for (int ch = 0; ch < kChannels; ++ch) {
-        const QString s = ChannelSuffix(ch);
+        QStringList buttons;
+        for (int b = 0; b < BandCount(ch); ++b)
+            buttons << BandButtonName(ch, b);
+        bindClicks(buttons, &TfmMain::rzbEq1InAClick);
         if (TMyPEQGain* editor = EqEditor(ch)) {
             editor->OnChange = [this](QObject* sender) { peqPeqInAChange(sender); };
             editor->OnEditMouseDown = [this](QObject* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
@@ -97,19 +107,7 @@ void TfmMain::bindBandHandlers()
                 handled = true;
             };
         }
-        for (int b = 0; b < BandCount(ch); ++b)
-            if (auto* button = Find<BitmapButton>(BandButtonName(ch, b)))
-                connect(button, &QAbstractButton::clicked, this, [this, button] { rzbEq1InAClick(button); });
-        const struct {
-            int kind;
-            void (TfmMain::*handler)(QObject*);
-        } bars[] = {{kFreqBar, &TfmMain::isEqFreqInAChange},
-                    {kQBar, &TfmMain::isEqBwInAChange},
-                    {kGainBar, &TfmMain::isEqGainInAChange}};
-        for (const auto& bar : bars)
-            if (auto* b = Find<TrackBar>(QStringLiteral("is") + QLatin1String(kBarNames[bar.kind]) + s))
-                connect(b, &QSlider::valueChanged, this, [this, b, h = bar.handler] { (this->*h)(b); });
-        if (auto* box = Find<QLineEdit>(QStringLiteral("cvdEqFreq") + s))
+        if (auto* box = Find<QLineEdit>(QStringLiteral("cvdEqFreq") + ChannelSuffix(ch)))
             EventHook::Install(box, [this, box](QEvent* e) {
                 if (e->type() != QEvent::KeyPress)
                     return false;
@@ -119,7 +117,7 @@ void TfmMain::bindBandHandlers()
                 // The box shows the band's frequency; it takes no typing.
                 return !key->text().isEmpty() && key->text().at(0).isPrint();
             });
-        if (auto* box = Find<ScrollBox>(QStringLiteral("scbPeq") + s))
+        if (auto* box = Find<ScrollBox>(QStringLiteral("scbPeq") + ChannelSuffix(ch)))
             EventHook::Install(box->viewport(), [this, box](QEvent* e) {
                 if (e->type() != QEvent::Wheel)
                     return false;
@@ -131,8 +129,6 @@ void TfmMain::bindBandHandlers()
                     scbPeqInAMouseWheelUp(box, handled);
                 return handled;
             });
-        if (auto* reset = Find<LightButton>(QStringLiteral("vrbEqReset") + s))
-            connect(reset, &QAbstractButton::clicked, this, [this, reset] { vrbEqResetInAClick(reset); });
     }
 }
 

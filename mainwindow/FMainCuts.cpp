@@ -67,24 +67,23 @@ int TfmMain::SlopeCode(const CutControls& cut)
 
 void TfmMain::bindCutHandlers()
 {
+    QStringList lowCuts;
     for (const int ch : kLowCutChannels)
-        for (const bool lowCut : {true, false}) {
-            if (!lowCut && ch != kWoofer)
+        lowCuts << ChannelSuffix(ch);
+    bindChanges(FamilyNames(QStringLiteral("isLowCutFreq"), lowCuts), &TfmMain::isLowCutFreqInAChange);
+    bindChanges({QStringLiteral("isHighCutFreqOut3")}, &TfmMain::isHighCutFreqOut3Change);
+    bindClicks(FamilyNames(QStringLiteral("rzbLowCutBypass"), lowCuts), &TfmMain::rzbLowCutBypassInAClick);
+    const struct {
+        QStringList names;
+        Handler handler;
+    } lists[] = {{FamilyNames(QStringLiteral("rzcLowCutSlop"), lowCuts), &TfmMain::rzcLowCutSlopInAChange},
+                 {{QStringLiteral("rzcHighCutSlopOut3")}, &TfmMain::rzcHighCutSlopOut3Change}};
+    for (const auto& family : lists)
+        for (const QString& name : family.names) {
+            auto* slope = Find<ComboBox>(name);
+            if (!slope)
                 continue;
-            const std::optional<CutControls> cut = cutControls(ch, lowCut);
-            if (!cut)
-                continue;
-            TrackBar* bar = cut->bar;
-            ComboBox* slope = cut->slope;
-            if (lowCut) {
-                connect(bar, &QSlider::valueChanged, this, [this, bar] { isLowCutFreqInAChange(bar); });
-                connect(slope, &QComboBox::activated, this, [this, slope] { rzcLowCutSlopInAChange(slope); });
-                BitmapButton* bypass = cut->bypass;
-                connect(bypass, &QAbstractButton::clicked, this, [this, bypass] { rzbLowCutBypassInAClick(bypass); });
-            } else {
-                connect(bar, &QSlider::valueChanged, this, [this, bar] { isHighCutFreqOut3Change(bar); });
-                connect(slope, &QComboBox::activated, this, [this, slope] { rzcHighCutSlopOut3Change(slope); });
-            }
+            connect(slope, &QComboBox::activated, this, [this, slope, h = family.handler] { (this->*h)(slope); });
             // The wheel never changes a slope.
             EventHook::Install(slope, [](QEvent* e) {
                 if (e->type() != QEvent::Wheel)

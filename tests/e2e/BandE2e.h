@@ -5,13 +5,12 @@
 // keys, the mouse on a curve display.
 #pragma once
 
-#include "E2eFixture.h"
+#include "SessionFixture.h"
 
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/MyPEQGain.h"
 #include "graphs/Plot.h"
 #include "link/Conversions.h"
-#include "link/LComm.h"
 #include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
 #include "tools/unit-sim/VariedBlock.h"
@@ -28,48 +27,31 @@ struct Handed {
     bool atOnce;
 };
 
-class BandE2eTest : public E2eTest {
+class BandE2eTest : public SessionTest {
 protected:
     void TearDown() override
     {
         if (main)
             main->SetSendTap({});
-        E2eTest::TearDown();
+        SessionTest::TearDown();
     }
 
-    // Connected to a unit holding block, the parameters read, the window
-    // shown and active and the link quiet; nothing recorded yet.
+    // Connected to a unit holding block (which answers after a few
+    // milliseconds), the session started; nothing recorded yet.
     void Connect(const BSTM& block = VariedBlock(1))
     {
         sim.SetBlock(block);
         sim.SetReplyDelay(3);
-        StartSerialUnit();
-        ASSERT_TRUE(WaitReadDone());
-        // The level polling would only fill the record.
-        main->Timer("tmInLevelDet")->stop();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        ASSERT_TRUE(Settle());
-        sim.ClearReceived();
+        ASSERT_NO_FATAL_FAILURE(StartSession());
         main->SetSendTap([this](const LCmd& c, std::uint8_t append, bool atOnce) {
             handed.push_back({c.GetCode(), c.GetPayload(), append, atOnce});
-        });
-    }
-
-    // Nothing waits to go out and no reply is outstanding.
-    bool Settle()
-    {
-        return WaitFor([this] {
-            QTimer* pending = main->Timer("tmLinkOutData");
-            LCommProc* link = main->CommLink();
-            return link && !(pending && pending->isActive()) && link->QueuedFrames() == 0 && !link->AwaitingReply();
         });
     }
 
     // Lets the deferred 1 ms timers tick.
     static void Ticks() { QTest::qWait(20); }
 
+    using SessionTest::Get;
     template <class T>
     T* Get(const QString& name)
     {
