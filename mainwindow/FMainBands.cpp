@@ -14,6 +14,7 @@
 #include "link/Conversions.h"
 #include "link/LcmdClasses.h"
 #include "link/Lunitcontrol.h"
+#include "mainwindow/EqLayout.h"
 #include "mainwindow/EventHook.h"
 #include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
@@ -27,8 +28,7 @@
 #include <optional>
 
 namespace {
-constexpr int kChannels = 9;
-constexpr int kWoofer = 5;
+using namespace eq;
 // The woofer's bands stop at frequency index 118.
 constexpr double kWooferTopHz = 300.8;
 // A band whose type is not Peak has a Q of at most 3.0; one that becomes a
@@ -36,7 +36,6 @@ constexpr double kWooferTopHz = 300.8;
 constexpr int kShelfQMax = 35;
 constexpr int kShelfQStart = 10;
 // Input editors scroll a band row per wheel notch, down to this position.
-constexpr int kRowHeight = 24;
 constexpr int kScrollLimit = 530;
 
 enum BarKind { kFreqBar = 0, kQBar = 1, kGainBar = 2 };

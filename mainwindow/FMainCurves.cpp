@@ -9,6 +9,7 @@
 #include "graphs/Plot.h"
 #include "link/Conversions.h"
 #include "link/Lunitcontrol.h"
+#include "mainwindow/EqLayout.h"
 #include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
 #include "platform/Controls.h"
@@ -22,12 +23,9 @@
 #include <utility>
 
 namespace {
-constexpr int kChannels = 9;
-constexpr int kLowCutBlock = 32;
-constexpr int kHighCutBlock = 33;
+using namespace eq;
 constexpr int kFirstSection = 35;
 constexpr int kSections = 5;
-constexpr int kBandBlocks = 32;
 constexpr int kFlatType = 10;
 constexpr int kMaxSlope = 10;
 constexpr double kSectionQ = 0.05;
@@ -41,9 +39,6 @@ constexpr int kNoBand = TMyPEQGain::MaxRows;
 constexpr int kRoundHandle = 1;
 constexpr int kLowPassHandle = 2;
 constexpr int kHighPassHandle = 3;
-// Display types of the selected-band display of the cuts.
-constexpr int kLowCutDisplay = 5;
-constexpr int kHighCutDisplay = 6;
 
 // One section of a cut design: 0 unused, 1 first order (p1 the frequency
 // factor), 2 second order with damping p1, 3 second order 1 + a s + b s^2.

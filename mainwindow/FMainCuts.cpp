@@ -10,6 +10,7 @@
 #include "graphs/Plot.h"
 #include "link/Conversions.h"
 #include "link/Lunitcontrol.h"
+#include "mainwindow/EqLayout.h"
 #include "mainwindow/EventHook.h"
 #include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
@@ -20,13 +21,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kFirstCutBlock = 32;
-constexpr int kLowCutBlock = 32;
-constexpr int kHighCutBlock = 33;
-// Display types of the cuts' selected-band display.
-constexpr int kLowCutDisplay = 5;
-constexpr int kHighCutDisplay = 6;
-constexpr int kWoofer = 5;
+using namespace eq;
 
 // The channels with a low cut, and the one with a high cut.
 constexpr int kLowCutChannels[4] = {0, 1, 2, kWoofer};
@@ -148,7 +143,7 @@ void TfmMain::cutSlopeChange(int channel, bool lowCut, bool bypassClick)
         tmHpLpCurveTimer();
     const int slope = SlopeCode(*cut);
     const int position = cut->bar->Position();
-    DrawCutCurves(lowCut, slope, IndexToFrequency(position), kFirstCutBlock, channel);
+    DrawCutCurves(lowCut, slope, IndexToFrequency(position), kLowCutBlock, channel);
     plot->ShowBlock(lowCut ? kLowCutDisplay : kHighCutDisplay, lowCut ? kLowCutBlock : kHighCutBlock, 0.0f, 0.0f,
                     true);
     const LBandParam rec = CutRecord(position, slope);

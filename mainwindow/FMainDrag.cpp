@@ -15,6 +15,7 @@
 #include "graphs/Plot.h"
 #include "link/Conversions.h"
 #include "link/Lunitcontrol.h"
+#include "mainwindow/EqLayout.h"
 #include "mainwindow/EventHook.h"
 #include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
@@ -28,10 +29,7 @@
 #include <vector>
 
 namespace {
-constexpr int kLowCutHandle = 32;
-constexpr int kHighCutHandle = 33;
-constexpr int kBandHandles = 32;
-constexpr int kWoofer = 5;
+using namespace eq;
 // Frequency index of the woofer's highest band (300.8 Hz) and cut (500 Hz).
 constexpr int kWooferBandTop = 118;
 constexpr int kWooferCutTop = 140;
@@ -39,7 +37,6 @@ constexpr double kGainLimitDb = 12.0;
 // A handle is hit within 5 page columns and 2 dB of its place.
 constexpr int kHitColumns = 5;
 constexpr double kHitDb = 2.0;
-constexpr int kRowHeight = 24;
 const char* const kGainViews[3] = {"fftGainInA", "fftGainInC", "fftGainOut5"};
 const char* const kCutBoxes[5] = {"cvdLowCutFreqInA", "cvdLowCutFreqInB", "cvdLowCutFreqInC", "cvdLowCutFreqOut3",
                                   "cvdHighCutFreqOut3"};
@@ -63,10 +60,10 @@ std::vector<int> DrawnHandles(const TfmMain& w, const LMyFFTDraw& display)
     if (!editor || w.EqDisplay(ch) != &display)
         return handles;
     if (ch == kWoofer)
-        handles.push_back(kHighCutHandle);
+        handles.push_back(kHighCutBlock);
     if (ch < 3 || ch == kWoofer)
-        handles.push_back(kLowCutHandle);
-    for (int b = std::min(editor->GetChannelNumber(), kBandHandles) - 1; b >= 0; --b)
+        handles.push_back(kLowCutBlock);
+    for (int b = std::min(editor->GetChannelNumber(), kBandBlocks) - 1; b >= 0; --b)
         handles.push_back(b);
     return handles;
 }
@@ -135,7 +132,7 @@ void TfmMain::fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x
     if (button == Qt::LeftButton) {
         // Each band hit is selected in turn; the lowest-numbered stays active.
         for (const int i : DrawnHandles(*this, *display)) {
-            if (!Hit(*display, i, i < kBandHandles ? editor->GetGainValue(i) : 0.0, x, y, 1.0))
+            if (!Hit(*display, i, i < kBandBlocks ? editor->GetGainValue(i) : 0.0, x, y, 1.0))
                 continue;
             activeHandle = i;
             auto* bandButton = Find<BitmapButton>(QStringLiteral("rzbEq%1").arg(i + 1) + ChannelSuffix(ch));
@@ -177,7 +174,7 @@ void TfmMain::fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons held, int x,
         const double scale = canvas_->logicalDpiX() == 96 ? 1.5 : 1.0;
         const std::vector<int> handles = DrawnHandles(*this, *display);
         const bool over = std::any_of(handles.begin(), handles.end(), [&](int i) {
-            return Hit(*display, i, i < kBandHandles ? editor->GetGainValue(i) : 0.0, x, y, scale);
+            return Hit(*display, i, i < kBandBlocks ? editor->GetGainValue(i) : 0.0, x, y, scale);
         });
         if (over)
             display->setCursor(Qt::CrossCursor);
@@ -190,11 +187,11 @@ void TfmMain::fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons held, int x,
     const int gainIndex = GainToIndex(std::clamp(display->PlotY(y), -kGainLimitDb, kGainLimitDb));
     const double curveIndex = std::clamp(display->PlotX(x), 0.0, 2.0 * kCurvePoints);
     int freqIndex = std::clamp(FrequencyToIndex(CurveIndexToFrequency(curveIndex)), FreqIndexMin, FreqIndexMax);
-    if (activeHandle == kLowCutHandle || activeHandle == kHighCutHandle) {
+    if (activeHandle == kLowCutBlock || activeHandle == kHighCutBlock) {
         if (ch == kWoofer)
             freqIndex = std::min(freqIndex, kWooferCutTop);
-        dragCut(ch, activeHandle == kLowCutHandle, freqIndex);
-    } else if (activeHandle < kBandHandles) {
+        dragCut(ch, activeHandle == kLowCutBlock, freqIndex);
+    } else if (activeHandle < kBandBlocks) {
         if (ch == kWoofer)
             freqIndex = std::min(freqIndex, kWooferBandTop);
         dragBand(ch, activeHandle, freqIndex, gainIndex);

@@ -9,6 +9,7 @@
 // wall-clock time per move.
 //
 //   bench_band [moves]      default 2000; QT_QPA_PLATFORM decides the screen
+#include "bench/BenchSupport.h"
 #include "graphs/LMyFFTDraw.h"
 #include "link/Lunitcontrol.h"
 #include "mainwindow/FMain.h"
@@ -22,36 +23,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
-}
-
-// The block's bytes into the model as a parameter read brings them.
-void Read(LUnitControl& model, const BSTM& block)
-{
-    for (int k = 0; k < 32; ++k) {
-        BSTM chunk{std::uint8_t(k)};
-        for (int i = 0; i < 50; ++i) {
-            const std::size_t at = std::size_t(k) * 50 + std::size_t(i);
-            chunk.push_back(at < block.size() ? block[at] : 0);
-        }
-        model.ReadBackChunk(chunk);
-    }
-    model.ClearBypassFlags();
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -69,7 +48,7 @@ int main(int argc, char** argv)
     TfmMain window;
     fmMain = &window;
     window.show();
-    Read(*window.UnitControl(), VariedBlock(1));
+    ReadBlock(*window.UnitControl(), VariedBlock(1));
     window.UpdateAllControls();
     // The microphone page, whose display the band is dragged on.
     window.rzbMenuInAClick(window.FindComponent(QStringLiteral("rzbMenuInA")));

@@ -27,6 +27,26 @@ struct Handed {
     bool atOnce;
 };
 
+// A record written into a block, and a band record of a block in the
+// layout its mode puts in force.
+inline void SetRecord(BSTM& block, std::size_t off, const LBandParam& r)
+{
+    block[off] = std::uint8_t(r.gain & 0xFF);
+    block[off + 1] = std::uint8_t(r.gain >> 8);
+    block[off + 2] = std::uint8_t(r.freq & 0xFF);
+    block[off + 3] = std::uint8_t(r.freq >> 8);
+    block[off + 4] = r.q;
+    block[off + 5] = r.type;
+}
+inline bool LayoutA(const BSTM& block)
+{
+    return (block[BlockLayout::HI_MODE] | (block[BlockLayout::HI_MODE + 1] << 8)) == 1;
+}
+inline void SetBand(BSTM& block, int ch, int band, const LBandParam& r)
+{
+    SetRecord(block, LUnitControl::BandOffset(ch, band, LayoutA(block)), r);
+}
+
 class BandE2eTest : public SessionTest {
 protected:
     void TearDown() override
@@ -94,11 +114,7 @@ protected:
     {
         return RecordAt(LUnitControl::BandOffset(ch, BlockLayout::OUT_HIGH_CUT_BAND, UnitLayoutA()));
     }
-    bool UnitLayoutA() const
-    {
-        const BSTM b = sim.Block();
-        return (b[BlockLayout::HI_MODE] | (b[BlockLayout::HI_MODE + 1] << 8)) == 1;
-    }
+    bool UnitLayoutA() const { return LayoutA(sim.Block()); }
     LBandParam RecordAt(std::size_t off) const
     {
         const BSTM b = sim.Block();

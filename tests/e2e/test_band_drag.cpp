@@ -18,18 +18,6 @@ namespace {
 
 constexpr int kWoofer = 5;
 
-void SetRecord(BSTM& block, std::size_t off, const LBandParam& r)
-{
-    block[off] = std::uint8_t(r.gain & 0xFF);
-    block[off + 1] = std::uint8_t(r.gain >> 8);
-    block[off + 2] = std::uint8_t(r.freq & 0xFF);
-    block[off + 3] = std::uint8_t(r.freq >> 8);
-    block[off + 4] = r.q;
-    block[off + 5] = r.type;
-}
-
-bool LayoutA(const BSTM& block) { return (block[BlockLayout::HI_MODE] | (block[BlockLayout::HI_MODE + 1] << 8)) == 1; }
-
 // A block whose handles stand apart where the tests press: band 1 of every
 // channel a Peak at +6 dB (microphone 1 at 1 kHz, the woofer at 100 Hz
 // and -6 dB), microphone 1's bands 2 and 5 on one spot, its band 16 high
@@ -39,13 +27,12 @@ BSTM SpreadBlock()
 {
     BSTM block = VariedBlock(1);
     const bool a = LayoutA(block);
-    auto band = [&](int ch, int b, const LBandParam& r) { SetRecord(block, LUnitControl::BandOffset(ch, b, a), r); };
     for (int ch = 0; ch < 9; ++ch)
-        band(ch, 0, {180, 170, 20, PEQ_PEAK});
-    band(kWoofer, 0, {60, 70, 20, PEQ_PEAK});
-    band(0, 1, {30, 230, 20, PEQ_PEAK});
-    band(0, 4, {30, 230, 20, PEQ_PEAK});
-    band(0, 15, {210, 260, 20, PEQ_PEAK});
+        SetBand(block, ch, 0, {180, 170, 20, PEQ_PEAK});
+    SetBand(block, kWoofer, 0, {60, 70, 20, PEQ_PEAK});
+    SetBand(block, 0, 1, {30, 230, 20, PEQ_PEAK});
+    SetBand(block, 0, 4, {30, 230, 20, PEQ_PEAK});
+    SetBand(block, 0, 15, {210, 260, 20, PEQ_PEAK});
     SetRecord(block, LUnitControl::LowCutOffset(0, a), {0, std::uint16_t(FrequencyToIndex(40.0)), 0, 3});
     SetRecord(block, LUnitControl::LowCutOffset(kWoofer, a), {0, std::uint16_t(FrequencyToIndex(30.0)), 0, 3});
     SetRecord(block, LUnitControl::BandOffset(kWoofer, BlockLayout::OUT_HIGH_CUT_BAND, a),

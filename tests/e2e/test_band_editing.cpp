@@ -15,19 +15,6 @@ namespace {
 constexpr int kOut1 = 3;
 constexpr int kWoofer = 5;
 
-// Sets a band record of the block in the layout a block's mode puts in force.
-void SetBand(BSTM& block, int ch, int band, const LBandParam& r)
-{
-    const bool layoutA = (block[BlockLayout::HI_MODE] | (block[BlockLayout::HI_MODE + 1] << 8)) == 1;
-    const std::size_t off = LUnitControl::BandOffset(ch, band, layoutA);
-    block[off] = std::uint8_t(r.gain & 0xFF);
-    block[off + 1] = std::uint8_t(r.gain >> 8);
-    block[off + 2] = std::uint8_t(r.freq & 0xFF);
-    block[off + 3] = std::uint8_t(r.freq >> 8);
-    block[off + 4] = r.q;
-    block[off + 5] = r.type;
-}
-
 // A user's pick in a band row's type list.
 void PickType(TMyPEQGain* editor, int band, int type)
 {
