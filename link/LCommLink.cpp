@@ -69,6 +69,12 @@ void LinkFrameAssembler::Push(std::uint8_t byte, std::vector<BSTM>& out)
     }
 }
 
+void LinkFrameAssembler::Rescan(std::vector<BSTM>& out)
+{
+    while (!frame.empty())
+        Resync(out);
+}
+
 void LinkFrameAssembler::Resync(std::vector<BSTM>& out)
 {
     // Start again after the rejected 0x10; the bytes taken so far may hold

@@ -99,6 +99,10 @@ class LinkFrameAssembler {
 public:
     // Appends complete, well-formed frames to `out`.
     void Push(std::uint8_t byte, std::vector<BSTM>& out);
+    // Nothing more is coming for the frame begun (the line went quiet): it
+    // was a false start. Its bytes are searched again for frames, as often
+    // as a false start turns up in them; nothing is held afterwards.
+    void Rescan(std::vector<BSTM>& out);
     void Clear() { frame.clear(); }
     std::size_t Pending() const { return frame.size(); }
 
