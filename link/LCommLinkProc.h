@@ -109,7 +109,7 @@ protected:
     {
     }
 
-    void RestartKeepAlive() { keepAliveDueNs = LinkDueIn(keepAliveInterval.load()); }
+    void RestartKeepAlive() { keepAliveDueNs = LinkDueIn<Clock>(keepAliveInterval.load()); }
 
     // Lock held.
     void OnReceiveByte(std::uint8_t byte) override
@@ -202,7 +202,7 @@ private:
     void TakeFound()
     {
         for (BSTM& f : found) {
-            Completed c{std::move(f), this->replyDue, LinkElapsedMs(exchangeStart)};
+            Completed c{std::move(f), this->replyDue, LinkElapsedMs<Clock>(exchangeStart)};
             if (c.answers) {
                 this->replyDue = false;
                 this->sendBuffer[0] = 0;

@@ -89,6 +89,25 @@ TYPED_TEST(LinkIntegrity, KeepAliveIsWrittenOncePerTick)
     EXPECT_EQ(rig.sink.FrameCount(), 1u) << "one keep-alive, one acknowledge";
 }
 
+TYPED_TEST(LinkIntegrity, ReleaseIsTheLastFrameWritten)
+{
+    auto& rig = this->rig;
+    // A reply is still awaited and a frame queued when the link closes.
+    rig.sim.SetReplyDelay(300);
+    rig.link->WriteFrame(Frame(1, 0x40), 0);
+    rig.link->WriteFrame(Frame(1, 0x34, {0, 10, 0}), 1);
+    ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x40) == 1; }));
+    rig.link->CloseWithLastFrame(Frame(1, 0x11));
+    EXPECT_FALSE(rig.link->IsOpen());
+    ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x11) == 1; }));
+    Pause(30);
+    EXPECT_EQ(rig.sim.Received(), (std::vector<BSTM>{Frame(1, 0x40), Frame(1, 0x11)}));
+    EXPECT_EQ(rig.sim.WireFaults(), 0u);
+    rig.link->WriteFrame(Frame(1, 0x10), 1); // closed: ignored
+    Pause(30);
+    EXPECT_EQ(rig.sim.Received().size(), 2u);
+}
+
 TEST(SerialNoise, AReplyBehindAFalseFrameStartIsStillDelivered)
 {
     for (const int timeout : {100, 5000}) {

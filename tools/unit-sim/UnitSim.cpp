@@ -106,22 +106,12 @@ std::vector<UnitSimOutput> UnitSim::FeedReport(const std::uint8_t* data, std::si
     BSTM frame;
     {
         std::lock_guard<std::mutex> guard(lock);
-        const std::size_t n = size >= FRAME_MIN_SIZE ? static_cast<std::size_t>(data[4]) + FRAME_OVERHEAD : 0;
-        if (n == 0 || n > size) {
+        // A report carries one frame from its start; nothing carries over.
+        const std::size_t n = size > 4 ? static_cast<std::size_t>(data[4]) + FRAME_OVERHEAD : 0;
+        if (n > size || !WholeFrame(data, n)) {
             ++wireFaults;
             return {};
         }
-        // A report carries one frame: checked on its own, nothing carried over.
-        wire.clear();
-        const std::size_t faults = wireFaults;
-        for (std::size_t i = 0; i < n; ++i)
-            CheckWireLocked(data[i]);
-        const bool whole = wire.empty() && wireFaults == faults;
-        if (!wire.empty())
-            ++wireFaults;
-        wire.clear();
-        if (!whole)
-            return {};
         frame.assign(data, data + n);
     }
     return Answer(frame);
@@ -130,33 +120,36 @@ std::vector<UnitSimOutput> UnitSim::FeedReport(const std::uint8_t* data, std::si
 void UnitSim::CheckWireLocked(std::uint8_t byte)
 {
     wire.push_back(byte);
-    for (;;) {
-        bool fault = wire[0] != FRAME_DLE || (wire.size() > 1 && wire[1] != FRAME_STX)
-                     || (wire.size() > 4 && wire[4] == 0);
-        if (!fault && wire.size() > 4) {
-            const std::size_t n = static_cast<std::size_t>(wire[4]) + FRAME_OVERHEAD;
-            if (wire.size() < n)
+    while (!wire.empty()) {
+        const bool startsWell = wire[0] == FRAME_DLE && (wire.size() < 2 || wire[1] == FRAME_STX)
+                                && (wire.size() < 5 || wire[4] != 0);
+        if (startsWell) {
+            if (wire.size() < 5 || wire.size() < static_cast<std::size_t>(wire[4]) + FRAME_OVERHEAD)
                 return;
-            std::uint8_t check = 0;
-            for (std::size_t i = 0; i + 1 < n; ++i)
-                check ^= wire[i];
-            if (wire[n - 3] == FRAME_DLE && wire[n - 2] == FRAME_ETX && wire[n - 1] == check) {
+            const std::size_t n = static_cast<std::size_t>(wire[4]) + FRAME_OVERHEAD;
+            if (WholeFrame(wire.data(), n)) {
                 wire.erase(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(n));
-                if (wire.empty())
-                    return;
+                inWireFault = false;
                 continue;
             }
-            fault = true;
         }
-        if (!fault)
-            return;
-        ++wireFaults;
-        // Look for the next frame start inside what came.
+        // One damaged stretch counts once, up to the next whole frame.
+        if (!inWireFault)
+            ++wireFaults;
+        inWireFault = true;
         const auto next = std::find(wire.begin() + 1, wire.end(), FRAME_DLE);
         wire.erase(wire.begin(), next);
-        if (wire.empty())
-            return;
     }
+}
+
+bool UnitSim::WholeFrame(const std::uint8_t* data, std::size_t size)
+{
+    if (!LCmd::IsValidFrame(data, size))
+        return false;
+    std::uint8_t check = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        check ^= data[i];
+    return data[size - 1] == check;
 }
 
 int UnitSim::TurnaroundLocked(std::size_t bytes)
