@@ -1,7 +1,7 @@
 #include "dialogs/FFactory.h"
 
+#include "dialogs/DialogHost.h"
 #include "dialogs/FExit.h"
-#include "mainwindow/FMain.h"
 
 #include <QPushButton>
 
@@ -26,8 +26,8 @@ void TfmFactory::btnOKClick()
 {
     if (factoryReset)
         factoryReset();
-    else if (fmMain)
-        fmMain->FactoryReset();
+    else if (DialogHost* host = Host())
+        host->FactoryReset();
     done(QDialog::Accepted);
     hide();
 }

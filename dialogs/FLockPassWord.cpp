@@ -1,8 +1,8 @@
 #include "dialogs/FLockPassWord.h"
 
+#include "dialogs/DialogHost.h"
 #include "dialogs/LockPassword.h"
 #include "link/LcmdClasses.h"
-#include "mainwindow/FMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,8 +111,8 @@ void TfmLockPassWord::bnCancelClick()
     edName->clear();
     if (onDisconnect)
         onDisconnect();
-    else if (fmMain)
-        fmMain->Disconnect();
+    else if (DialogHost* host = Host())
+        host->Disconnect();
     done(QDialog::Rejected);
     hide();
 }

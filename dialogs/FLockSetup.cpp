@@ -1,8 +1,8 @@
 #include "dialogs/FLockSetup.h"
 
+#include "dialogs/DialogHost.h"
 #include "dialogs/LockPassword.h"
 #include "link/LcmdClasses.h"
-#include "mainwindow/FMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +87,7 @@ void TfmLockSetup::RzBmpButton1Click()
         edName->setFocus();
         return;
     }
-    const bool linked = isLinked ? isLinked() : fmMain && fmMain->IsLinked();
+    const bool linked = isLinked ? isLinked() : Host() && Host()->IsLinked();
     if (!linked) {
         clearSecrets();
         Inform(TextOr(QStringLiteral("SID_INFO_CON_FIRST"), QStringLiteral("You Must Connect First !!")));
@@ -123,8 +123,8 @@ void TfmLockSetup::tmCloseTimer()
     // the password.
     if (onDisconnect)
         onDisconnect();
-    else if (fmMain)
-        fmMain->Disconnect();
+    else if (DialogHost* host = Host())
+        host->Disconnect();
     done(QDialog::Accepted);
     hide();
 }

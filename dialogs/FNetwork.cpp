@@ -12,6 +12,11 @@
 TfmNetwork* fmNetwork = nullptr;
 
 namespace {
+constexpr int kWidth = 359;
+constexpr int kHeight = 150;
+// Lines of port problems shown; more are counted in one last line.
+constexpr int kProblemLines = 4;
+
 QTimer* MakeTimer(QObject* owner, const char* name, int ms)
 {
     auto* t = new QTimer(owner);
@@ -25,13 +30,20 @@ QTimer* MakeTimer(QObject* owner, const char* name, int ms)
 TfmNetwork::TfmNetwork(QWidget* owner) : ShellWindow(QStringLiteral("fmNetwork"), owner)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(359, 150);
+    setFixedSize(kWidth, kHeight);
     lblScan = new QLabel(this);
     lblScan->setObjectName(QStringLiteral("lblScan"));
     lblScan->setGeometry(16, 14, 330, 20);
     lblDeviceID = new QLabel(this);
     lblDeviceID->setObjectName(QStringLiteral("lblDeviceID"));
     lblDeviceID->setGeometry(16, 40, 120, 20);
+    lblProblem = new QLabel(this);
+    lblProblem->setObjectName(QStringLiteral("lblProblem"));
+    lblProblem->setWordWrap(true);
+    lblProblem->setTextFormat(Qt::PlainText);
+    lblProblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblProblem->setStyleSheet(QStringLiteral("color: #a01010;"));
+    lblProblem->hide();
     cbCOM = new QComboBox(this);
     cbCOM->setObjectName(QStringLiteral("cbCOM"));
     cbCOM->hide();
@@ -101,7 +113,16 @@ void TfmNetwork::StartScan()
     if (cbCOM->count() > 0)
         cbCOM->setCurrentIndex(0);
     linkFound = 0;
+    problems.clear();
     usbSlot = host && host->HasHidDevice() ? 1 : 0;
+    if (host && !usbSlot)
+        for (const auto& [path, error] : host->RefusedUsbUnits()) {
+            PortOpenError e;
+            e.stage = PortOpenError::OPEN;
+            e.error = error;
+            problems << OpenProblem(path, e, true);
+        }
+    ShowProblems();
     if (StepCount() == 0) {
         scanIndex = 0;
         stepDone = true;
@@ -162,6 +183,49 @@ void TfmNetwork::LinkBroken()
         tmLinkBroken->start();
     if (fmProcess && fmProcess->IsShowing())
         fmProcess->Close();
+}
+
+void TfmNetwork::PortOpenFailed(const QString& port, const PortOpenError& error)
+{
+    if (!error.Failed())
+        return;
+    problems << OpenProblem(port, error, false);
+    ShowProblems();
+}
+
+QString TfmNetwork::OpenProblem(const QString& device, const PortOpenError& error, bool usb) const
+{
+    const QString reason = QString::fromLocal8Bit(error.ErrorText().c_str());
+    if (error.NoAccess() && usb)
+        return Text("SID_USB_NO_ACCESS").arg(device);
+    if (error.NoAccess()) {
+        const QString group = error.group.empty() ? QStringLiteral("dialout") : QString::fromStdString(error.group);
+        return Text("SID_PORT_NO_ACCESS").arg(device, group);
+    }
+    if (error.InUse())
+        return Text("SID_PORT_IN_USE").arg(device);
+    if (error.stage == PortOpenError::OPEN)
+        return Text("SID_PORT_OPEN_ERROR").arg(device, reason);
+    return Text("SID_PORT_SETUP_ERROR").arg(device, reason);
+}
+
+QString TfmNetwork::ProblemText() const { return lblProblem->text(); }
+
+void TfmNetwork::ShowProblems()
+{
+    QStringList shown = problems.mid(0, kProblemLines);
+    if (problems.size() > kProblemLines)
+        shown << QStringLiteral("... +%1").arg(problems.size() - kProblemLines);
+    lblProblem->setText(shown.join(QLatin1Char('\n')));
+    lblProblem->setVisible(!problems.isEmpty());
+    int extra = 0;
+    if (!problems.isEmpty()) {
+        const int width = kWidth - 32;
+        extra = lblProblem->heightForWidth(width);
+        lblProblem->setGeometry(16, kHeight - 4, width, extra);
+        extra += 8;
+    }
+    setFixedSize(kWidth, kHeight + extra);
 }
 
 void TfmNetwork::tmConnectTimer()

@@ -7,8 +7,10 @@
 
 #include "dialogs/ShellWindow.h"
 #include "link/PortList.h"
+#include "link/PortOpenError.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -30,6 +32,8 @@ public:
     virtual bool AbandonProbe() = 0;
     virtual void EnableLinkControls() = 0;
     virtual QString GetLanguageText(const QString& key) const = 0;
+    // USB units that are attached but could not be opened: path and errno.
+    virtual std::vector<std::pair<QString, int>> RefusedUsbUnits() const { return {}; }
 };
 
 class TfmNetwork : public ShellWindow {
@@ -47,6 +51,10 @@ public:
     // itself, 0 nothing usable there. Only the first verdict of a step counts.
     void SetLinkResult(int result);
     void LinkBroken();
+    // A port of the scan could not be opened: the reason stays shown below
+    // the progress until the next scan, while the scan goes on.
+    void PortOpenFailed(const QString& port, const PortOpenError& error);
+    QString ProblemText() const;
     bool IsLinkFound() const { return linkFound != 0; }
     QProgressBar* ScanBar() const { return pbScan; }
     QString StatusText() const;
@@ -72,11 +80,15 @@ private:
     void tmRunUsbConnectTimer();
     int StepCount() const;
     QString Text(const char* key) const;
+    void ShowProblems();
+    // The line that tells why a serial port or a USB unit could not be opened.
+    QString OpenProblem(const QString& device, const PortOpenError& error, bool usb) const;
 
     NetworkHost* host = nullptr;
     std::function<std::vector<SerialPortInfo>()> portLister;
     QLabel* lblScan = nullptr;
     QLabel* lblDeviceID = nullptr;
+    QLabel* lblProblem = nullptr;
     QComboBox* cbCOM = nullptr;
     QProgressBar* pbScan = nullptr;
     QPushButton* btnOK = nullptr;
@@ -89,6 +101,7 @@ private:
     int linkFound = 0;
     int scanIndex = 0;
     int usbSlot = 0;
+    QStringList problems;
     // The current step has had its verdict.
     bool stepDone = true;
 };

@@ -2,6 +2,8 @@
 // takes, its entry box and its bytes on the link.
 #pragma once
 
+#include "platform/Settings.h"
+
 #include <QString>
 
 #include <array>
@@ -28,5 +30,3 @@ std::array<std::uint8_t, kLockPasswordLength> LockPasswordBytes(const QString& t
 // factory value "8069".
 QString DefaultLockPassword();
 inline constexpr const char* kLockPasswordSettingKey = "lock/defaultPassword";
-inline constexpr const char* kSettingsOrganisation = "Quavertone";
-inline constexpr const char* kSettingsApplication = "DSP Quavertone Editor";

@@ -1,9 +1,11 @@
 #include "dialogs/ShellWindow.h"
 
+#include "dialogs/DialogHost.h"
 #include "dialogs/FInformation.h"
 #include "link/MainServices.h"
-#include "mainwindow/FMain.h"
+#include "platform/Controls.h"
 #include "platform/Finder.h"
+#include "platform/XYPlot.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 ShellWindow::ModalRunner& Runner()
@@ -23,9 +26,94 @@ ShellWindow::ModalRunner& Runner()
     return runner;
 }
 
-QWidget* MakeControl(DialogControl kind, QWidget* parent, const QString& caption)
+QWidget* MakeParameterControl(const DialogRow& row, QWidget* parent, const QString& caption)
 {
-    switch (kind) {
+    switch (row.kind) {
+    case DialogControl::Background:
+        return new ImageBox(parent);
+    case DialogControl::Cluster: {
+        auto* g = new GroupBox(parent);
+        // The plate behind the group's controls; a disabled shape button only
+        // draws its frame.
+        auto* plate = new ShapeButton(g);
+        plate->setEnabled(false);
+        plate->setGeometry(0, 0, row.w, row.h);
+        return g;
+    }
+    case DialogControl::Caption: {
+        auto* l = new Label(parent);
+        l->setText(caption);
+        l->setAlignment(Qt::AlignCenter);
+        l->SetFontColor(QColor(230, 230, 230));
+        return l;
+    }
+    case DialogControl::TrackBar: {
+        auto* t = new TrackBar(parent);
+        t->setRange(row.min, row.max);
+        t->setPageStep(row.page);
+        t->setSingleStep(1);
+        t->setValue(row.position);
+        t->SetTag(row.tag);
+        return t;
+    }
+    case DialogControl::ValueBox: {
+        auto* v = new ValueBox(parent);
+        v->setReadOnly(true);
+        v->setFocusPolicy(Qt::NoFocus);
+        v->setText(caption);
+        v->SetTag(row.tag);
+        return v;
+    }
+    case DialogControl::BitmapButton: {
+        auto* b = new BitmapButton(parent);
+        b->setText(caption);
+        b->SetTag(row.tag);
+        b->SetGroupIndex(row.group);
+        b->SetAllowAllUp(row.flags & kRowAllowAllUp);
+        b->SetDown(row.flags & kRowDown);
+        return b;
+    }
+    case DialogControl::DropList: {
+        auto* c = new ComboBox(parent);
+        c->setEditable(false);
+        if (row.items)
+            c->addItems(QString::fromUtf8(row.items).split(QLatin1Char('|')));
+        c->setCurrentIndex(row.position);
+        c->SetTag(row.tag);
+        return c;
+    }
+    case DialogControl::Light: {
+        auto* l = new RectLight(parent);
+        l->SetColors(QColor(255, 255, 0), QColor(128, 128, 0));
+        l->SetTag(row.tag);
+        return l;
+    }
+    case DialogControl::XYPlot: {
+        auto* p = new XYPlot(parent);
+        p->SetTag(row.tag);
+        return p;
+    }
+    case DialogControl::InfoButton: {
+        auto* b = new QToolButton(parent);
+        const int side = std::max(8, std::min(row.w, row.h) - 6);
+        b->setIconSize(QSize(side, side));
+        b->setIcon(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        b->setAutoRaise(true);
+        return b;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+QWidget* MakeControl(const DialogRow& row, QWidget* parent, const QString& caption)
+{
+    if (QWidget* w = MakeParameterControl(row, parent, caption)) {
+        if (row.flags & kRowDisabled)
+            w->setEnabled(false);
+        return w;
+    }
+    switch (row.kind) {
     case DialogControl::Label: {
         auto* l = new QLabel(caption, parent);
         l->setWordWrap(true);
@@ -72,8 +160,10 @@ QWidget* MakeControl(DialogControl kind, QWidget* parent, const QString& caption
         i->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
         return i;
     }
+    default:
+        break;
     }
-    return nullptr;
+    return new QWidget(parent);
 }
 
 void SetCaption(QWidget* w, const QString& text)
@@ -156,7 +246,8 @@ QWidget* ShellWindow::Control(const QString& name) const
 
 QString ShellWindow::Text(const QString& key)
 {
-    return fmMain ? fmMain->GetLanguageText(key) : QString();
+    DialogHost* host = GetDialogHost();
+    return host ? host->GetLanguageText(key) : QString();
 }
 
 QString ShellWindow::TextOr(const QString& key, const QString& fallback)
@@ -185,7 +276,7 @@ void ShellWindow::BuildControls(const std::vector<DialogRow>& rows)
         QWidget* parent = row.parent ? Control(QString::fromLatin1(row.parent)) : nullptr;
         if (!parent)
             parent = this;
-        QWidget* w = MakeControl(row.kind, parent, row.caption ? QString::fromUtf8(row.caption) : QString());
+        QWidget* w = MakeControl(row, parent, row.caption ? QString::fromUtf8(row.caption) : QString());
         w->setObjectName(QString::fromLatin1(row.name));
         w->setGeometry(row.x, row.y, row.w, row.h);
         rows_.push_back(row);
@@ -199,7 +290,7 @@ void ShellWindow::SetClientSize(int w, int h)
 
 void ShellWindow::ApplyTexts()
 {
-    if (!fmMain)
+    if (!GetDialogHost())
         return;
     if (captionKey_)
         setWindowTitle(Text(QString::fromLatin1(captionKey_)));
@@ -211,9 +302,36 @@ void ShellWindow::ApplyTexts()
     }
 }
 
-void ShellWindow::Send(const LCmd& cmd, std::uint8_t append)
+DialogHost* ShellWindow::Host()
 {
-    if (MainServices* main = GetMainServices())
+    return GetDialogHost();
+}
+
+void ShellWindow::BindFamily(const char* prefix, const std::function<void(QObject*)>& handler)
+{
+    const QString p = QString::fromLatin1(prefix);
+    for (const DialogRow& row : rows_) {
+        const QString name = QString::fromLatin1(row.name);
+        if (!name.startsWith(p, Qt::CaseInsensitive))
+            continue;
+        QWidget* w = Control(name);
+        if (auto* bar = qobject_cast<QSlider*>(w))
+            connect(bar, &QSlider::valueChanged, this, [handler, bar] { handler(bar); });
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            connect(list, &QComboBox::activated, this, [handler, list] { handler(list); });
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            connect(button, &QAbstractButton::clicked, this, [handler, button] { handler(button); });
+    }
+}
+
+void ShellWindow::Send(const LCmd& cmd, std::uint8_t append, SendPath path)
+{
+    MainServices* main = GetMainServices();
+    if (!main)
+        return;
+    if (path == SendPath::Now)
+        main->SendNow(cmd, append, 1);
+    else
         main->SendCommand(cmd, append, 1);
 }
 

@@ -1,22 +1,53 @@
 // Base of the secondary windows: created once at start, hidden until shown,
 // and shown modally at most once at a time. A window builds its controls
-// from a table of rows (name, kind, place, caption key, initial caption),
-// finds them again by name, and takes the captions of the keyed rows from
-// the main window's language texts each time it is shown.
+// from a table of rows (name, kind, place, caption key, initial caption, and
+// for parameter controls range, position, page, Tag, GroupIndex and items),
+// binds its handlers to families of them from a second table, finds them
+// again by name, and takes the captions of the keyed rows from the main
+// window's language texts each time it is shown.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class LCmd;
 class QTimer;
 class MainServices;
+class DialogHost;
 
-enum class DialogControl { Label, Edit, Button, Group, Progress, Status, List, Memo, Icon };
+enum class DialogControl {
+    Label,
+    Edit,
+    Button,
+    Group,
+    Progress,
+    Status,
+    List,
+    Memo,
+    Icon,
+    // The parameter windows' own kinds, on a dark background picture.
+    Background,    // stretched background picture
+    Cluster,       // group of parameter controls on its frame plate
+    Caption,       // light label on the dark background
+    TrackBar,      // min, max, position, page, tag
+    ValueBox,      // read-only display box; caption = initial text
+    BitmapButton,  // tag, group; flags: toggle (all-up allowed), down
+    DropList,      // fixed items ('|' between them), position = item, tag
+    Light,         // rectangular indicator light, yellow when on
+    XYPlot,        // x-y plot
+    InfoButton,    // small button with an information glyph
+};
+
+// Flags of a row.
+inline constexpr unsigned kRowAllowAllUp = 1u << 0;  // toggle, or a group that may be all up
+inline constexpr unsigned kRowDown = 1u << 1;        // button down at start
+inline constexpr unsigned kRowDisabled = 1u << 2;    // starts disabled
 
 struct DialogRow {
     const char* name;
@@ -25,7 +56,20 @@ struct DialogRow {
     const char* key;      // language key of the caption, or nullptr
     const char* caption;  // caption until the first showing, or nullptr
     const char* parent = nullptr;  // name of the group box it sits in
+    int min = 0;
+    int max = 0;
+    int position = 0;  // track-bar position, or the item a list shows
+    int page = 1;      // track-bar page step
+    int tag = 0;
+    int group = 0;  // GroupIndex of a button
+    unsigned flags = 0;
+    const char* items = nullptr;  // list items, separated by '|'
 };
+
+// Where a window's command goes: through the main window's one pending slot
+// (written a millisecond later, replacing what was pending) or to the link
+// at once.
+enum class SendPath { Pending, Now };
 
 class ShellWindow : public QDialog {
     Q_OBJECT
@@ -55,7 +99,7 @@ public:
     bool AnyTimerActive() const;
 
     // The text of a language key in the main window's current language; an
-    // empty text when there is no main window.
+    // empty text when no host is registered.
     static QString Text(const QString& key);
     // The same, or fallback when there is no text.
     static QString TextOr(const QString& key, const QString& fallback);
@@ -74,9 +118,28 @@ protected:
     // Runs when the window is about to show, after its texts were set.
     virtual void FormShow() {}
 
+    // The main window as the windows see it; null when none is registered.
+    static DialogHost* Host();
+
+    // Binds a handler to every control whose name begins with a prefix of
+    // the table (without case): track bars by their change, lists by the
+    // user's choice, buttons by their click. The handler gets the control.
+    template <class W>
+    struct Handler {
+        const char* prefix;
+        void (W::*handler)(QObject* sender);
+    };
+    template <class W>
+    void BindHandlers(std::initializer_list<Handler<W>> table)
+    {
+        for (const Handler<W>& h : table)
+            BindFamily(h.prefix, [w = static_cast<W*>(this), fn = h.handler](QObject* sender) { (w->*fn)(sender); });
+    }
+    void BindFamily(const char* prefix, const std::function<void(QObject*)>& handler);
+
     // The main window's send path and unit address (null-safe: without a
-    // main window nothing is sent and the address is 0).
-    static void Send(const LCmd& cmd, std::uint8_t append);
+    // main window nothing is sent and the address is 0). Frame mode 1.
+    static void Send(const LCmd& cmd, std::uint8_t append, SendPath path = SendPath::Pending);
     static std::uint8_t UnitAddress();
 
     void showEvent(QShowEvent* event) override;

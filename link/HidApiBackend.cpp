@@ -2,6 +2,10 @@
 
 #include <hidapi/hidapi.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 class HidApiDevice : public HidDevice {
@@ -50,10 +54,20 @@ std::vector<HidDeviceInfo> HidApiBackend::Enumerate()
 
 std::unique_ptr<HidDevice> HidApiBackend::Open(const std::string& path)
 {
-    if (!Init())
+    if (!Init()) {
+        errno = ENODEV;
         return nullptr;
+    }
+    // hidapi keeps the reason for a failed open only as a text; opening the
+    // node first leaves it in errno for the user's message (no access, ...).
+    const int probe = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (probe < 0)
+        return nullptr;
+    ::close(probe);
     hid_device* d = hid_open_path(path.c_str());
-    if (!d)
+    if (!d) {
+        errno = EIO;
         return nullptr;
+    }
     return std::make_unique<HidApiDevice>(d);
 }

@@ -31,5 +31,6 @@ public:
     virtual ~HidBackend() = default;
     virtual bool Init() = 0;
     virtual std::vector<HidDeviceInfo> Enumerate() = 0;
+    // nullptr when the device cannot be opened, with errno telling why.
     virtual std::unique_ptr<HidDevice> Open(const std::string& path) = 0;
 };

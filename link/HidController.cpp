@@ -2,6 +2,9 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+#include <cerrno>
+
 HidController::HidController(HidBackend& backend, HidEvents* events)
     : backend(backend), events(events)
 {
@@ -18,17 +21,22 @@ bool HidController::Enumerate()
     }
     if (!backend.Init())
         return false;
+    std::vector<HidRefusal> notOpened;
     for (const HidDeviceInfo& info : backend.Enumerate()) {
         if (info.vendorId != VENDOR_ID || info.productId != PRODUCT_ID)
             continue;
         std::unique_ptr<HidDevice> dev = backend.Open(info.path);
-        if (!dev)
-            continue; // in use or not permitted: try the next one
+        if (!dev) {
+            // In use or not permitted: noted for the scan window, and on to the next one.
+            notOpened.push_back({info.path, errno});
+            continue;
+        }
         HidDevice* raw = dev.get();
         {
             std::lock_guard<std::mutex> g(lock);
             device = std::move(dev);
             path = info.path;
+            refused.clear();
         }
         stopReading = false;
         reader = std::thread([this, raw] { ReadLoop(raw); });
@@ -36,7 +44,15 @@ bool HidController::Enumerate()
             events->OnHidArrival(info.path);
         return true;
     }
+    std::lock_guard<std::mutex> g(lock);
+    refused = std::move(notOpened);
     return false;
+}
+
+std::vector<HidRefusal> HidController::Refused() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return refused;
 }
 
 bool HidController::HasDevice() const
@@ -55,6 +71,9 @@ void HidController::DeviceRemoved(const std::string& removed)
 {
     {
         std::lock_guard<std::mutex> g(lock);
+        refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                     [&](const HidRefusal& r) { return r.path == removed; }),
+                      refused.end());
         if (!device || removed != path)
             return;
     }

@@ -35,6 +35,12 @@ public:
     virtual void OnHidUnplug() {}
 };
 
+// A unit that is attached but could not be opened.
+struct HidRefusal {
+    std::string path;
+    int error = 0; // errno of the open
+};
+
 class HidController : public HidReportWriter {
 public:
     static constexpr std::uint16_t VENDOR_ID = 0x0168;
@@ -50,6 +56,8 @@ public:
     bool Enumerate();
     bool HasDevice() const;
     std::string DevicePath() const;
+    // The units the last Enumerate found but could not open (no access, ...).
+    std::vector<HidRefusal> Refused() const;
     // A HID device went away; when it is the held unit, unplug it.
     void DeviceRemoved(const std::string& path);
     void Release();
@@ -63,9 +71,10 @@ private:
 
     HidBackend& backend;
     HidEvents* events;
-    mutable std::mutex lock; // guards device and path
+    mutable std::mutex lock; // guards device, path and refused
     std::unique_ptr<HidDevice> device;
     std::string path;
+    std::vector<HidRefusal> refused;
     std::thread reader;
     std::atomic<bool> stopReading{false};
 };

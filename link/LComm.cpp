@@ -36,28 +36,45 @@ LComm::~LComm() { LComm::Close(); }
 
 bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity, int stopBits)
 {
+    openError = {};
     if (work.Running() || opened.load())
         return false;
     const speed_t speed = SpeedFor(baudRate);
     if (speed == 0 || byteSize < 5 || byteSize > 8 || parity < 0 || parity > 2
-        || (stopBits != 0 && stopBits != 2))
+        || (stopBits != 0 && stopBits != 2)) {
+        openError.stage = PortOpenError::SETTINGS;
+        openError.error = EINVAL;
         return false;
+    }
 
     {
         std::lock_guard<std::mutex> guard(portLock);
         const int f = ::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (f < 0)
-            return false;
-        // Exclusive: no second open of the tty, and no second program either.
-        if (::ioctl(f, TIOCEXCL) != 0 || ::flock(f, LOCK_EX | LOCK_NB) != 0) {
-            ::close(f);
+        if (f < 0) {
+            openError = PortOpenError::FromErrno(PortOpenError::OPEN, port);
             return false;
         }
+        bool exclusive = false;
+        // The error is taken before close() can change errno. The exclusive
+        // flag belongs to the tty: left set, it would lock everyone else out.
+        auto fail = [&](PortOpenError::Stage stage) {
+            openError = PortOpenError::FromErrno(stage, port);
+            if (exclusive)
+                ::ioctl(f, TIOCNXCL);
+            ::close(f);
+            return false;
+        };
+        // Exclusive: no second program, and no second open of the tty either.
+        // The lock comes first, so a port that another program holds is left
+        // as it was.
+        if (::flock(f, LOCK_EX | LOCK_NB) != 0)
+            return fail(PortOpenError::EXCLUSIVE);
+        if (::ioctl(f, TIOCEXCL) != 0)
+            return fail(PortOpenError::CONFIGURE);
+        exclusive = true;
         termios tio{};
-        if (::tcgetattr(f, &tio) != 0) {
-            ::close(f);
-            return false;
-        }
+        if (::tcgetattr(f, &tio) != 0)
+            return fail(PortOpenError::CONFIGURE);
         // Raw: 0x11, 0x13, 0x0D and 0x0A must reach the unit unchanged.
         ::cfmakeraw(&tio);
         tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP);
@@ -74,28 +91,29 @@ bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity
         tio.c_cc[VMIN] = 0;
         tio.c_cc[VTIME] = 0;
         if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0
-            || ::tcsetattr(f, TCSANOW, &tio) != 0) {
-            ::close(f);
-            return false;
-        }
+            || ::tcsetattr(f, TCSANOW, &tio) != 0)
+            return fail(PortOpenError::CONFIGURE);
         ::tcflush(f, TCIOFLUSH);
         fd = f;
         baud = baudRate;
     }
 
-    if (!work.OpenWake()) {
+    // Without a worker the port is let go as Close lets it go.
+    auto giveUp = [this](int error) {
+        openError.stage = PortOpenError::START;
+        openError.error = error;
+        opened = false;
+        ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         fd = -1;
         return false;
-    }
+    };
+    if (!work.OpenWake())
+        return giveUp(errno);
     writeRequested = false;
     opened = true;
-    if (!work.Start([this] { Run(); })) {
-        opened = false;
-        ::close(fd);
-        fd = -1;
-        return false;
-    }
+    if (!work.Start([this] { Run(); }))
+        return giveUp(EAGAIN); // a thread that cannot be made is short of resources
     return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include "link/LCommLink.h"
 #include "link/LCommLinkProc.h"
+#include "link/PortOpenError.h"
 
 #include <array>
 #include <atomic>
@@ -58,6 +59,8 @@ public:
     void FrameHandled() { work.FrameHandled(); }
 
     bool IsOpen() const { return opened.load(); }
+    // Why the last Open failed (stage NONE after a successful one).
+    const PortOpenError& OpenError() const { return openError; }
     std::uint64_t Generation() const { return generation; }
     int Timeout() const { return timeout.load(); }
 
@@ -118,6 +121,7 @@ private:
 
     int fd = -1;
     int baud = 0;
+    PortOpenError openError;
     LinkWorker work;
     std::atomic<bool> opened{false};
     std::atomic<bool> writeRequested{false};

@@ -36,6 +36,7 @@
 #include "platform/SplashScreen.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -162,11 +163,26 @@ void ReleaseSecondaryWindows()
     fmAllpass = nullptr;
 }
 
+// Q_INIT_RESOURCE must stand outside any namespace; the icon lives in a
+// static library, so nothing would pull its resource object in otherwise.
+static void InitIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 void SetUpApplicationLook()
 {
     // The application's name, not its display name: Qt would append a
     // display name to every window caption.
     QCoreApplication::setApplicationName(kTitle);
+    // The desktop entry's name: the desktop shows the installed entry's
+    // icon and name for the editor's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QE_APP_ID));
+    InitIconResources();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
     font.setPixelSize(11);

@@ -17,7 +17,7 @@ QStringList CreateSecondaryWindows(QWidget* owner, const std::function<void(int,
 // Destroys the secondary windows and clears their global pointers.
 void ReleaseSecondaryWindows();
 
-// Fonts and title of the application object.
+// Fonts, title, icon and desktop entry name of the application object.
 void SetUpApplicationLook();
 
 // Brings a window to the front for a second start: a minimised window is

@@ -70,6 +70,7 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     hid->setObjectName(QStringLiteral("HidCtl"));
     names_.Add(hid);
     bindHandlers();
+    bindEffects();
     buildLink();
     bindTransfers();
     FormCreate();
@@ -85,6 +86,8 @@ TfmMain::~TfmMain()
         fmLockPassWord->onDisconnect = nullptr;
     if (GetMainServices() == this)
         SetMainServices(nullptr);
+    if (GetDialogHost() == this)
+        SetDialogHost(nullptr);
     if (fmMain == this)
         fmMain = nullptr;
 }
@@ -179,6 +182,7 @@ void TfmMain::FormCreate()
     // 7.
     unitControl = std::make_unique<LUnitControl>();
     SetMainServices(this);
+    SetDialogHost(this);
     // 8.
     texts.setLanguage(LanguageTexts::kChineseGB);
     language = texts.language();

@@ -2,6 +2,8 @@
 // the catalogue tables, with its page switching and its layout on resize.
 #pragma once
 
+#include "dialogs/DialogHost.h"
+#include "link/LBandParam.h"
 #include "link/Lcmd.h"
 #include "link/MainServices.h"
 #include "link/UnitFiles.h"
@@ -45,7 +47,7 @@ enum PendingOp : int {
     OP_DOWNLOAD_HEADER = 10,
 };
 
-class TfmMain : public QMainWindow, public MainServices {
+class TfmMain : public QMainWindow, public MainServices, public DialogHost {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 1118;
@@ -66,7 +68,7 @@ public:
     // Response-curve object of display i in the order of the plots table.
     Plot* PlotOf(int i) const { return i >= 0 && i < 12 ? plots[std::size_t(i)].get() : nullptr; }
     LanguageTexts& Texts() { return texts; }
-    QString GetLanguageText(const QString& key) const { return texts.GetLanguageText(key); }
+    QString GetLanguageText(const QString& key) const override { return texts.GetLanguageText(key); }
     void SetLinkWatchdogLimit(int ticks) { watchdogLimit = ticks; }
     void SetExitConfirmed(bool confirmed) { exitConfirmed = confirmed; }
 
@@ -74,13 +76,13 @@ public:
     void ConnectCom();
     void ConnectUsb();
     // Leaves the connected state and closes every link object.
-    void Disconnect();
+    void Disconnect() override;
     // A probe that took too long: its link is closed. False when no probe runs.
     bool AbandonProbe();
     void SetPortName(const QString& name) { portName = name; }
     QString PortName() const { return portName; }
     bool HasHidDevice() const;
-    bool IsLinked() const { return linked; }
+    bool IsLinked() const override { return linked; }
     bool IsScanning() const { return scanning; }
     bool IsIdentified() const { return identified; }
     bool HasLink() const { return commLink || usbLink; }
@@ -90,7 +92,7 @@ public:
     void SetLinkTimeout(int ms);
     void SetLinkRetryCount(int count);
     void SetKeepAliveSuppressed(bool suppressed);
-    void FactoryReset();
+    void FactoryReset() override;
     void ResetMeters();
     int PendingOperation() const { return pendingOp; }
     // Starts a multi-step operation on the current link; its acknowledge
@@ -160,6 +162,33 @@ public:
     QWidget* Canvas() const { return canvas_; }
     QScrollArea* ScrollArea() const { return scroll_; }
 
+    // --- Effect page and the effect windows' bridge (FMainEffects.cpp) ---
+    void SetExciterBand(std::int8_t channel, std::int8_t gain, std::uint16_t freq, std::uint8_t band) override;
+    void SetMicExciter(std::int8_t channel, std::uint8_t value) override;
+    void SetBbeBand(std::int8_t gain, std::uint16_t freq, std::uint8_t band) override;
+    void SetBbe(int value) override;
+    void SetAllpassParam(int channel, int band, LBandParam record, std::uint8_t bypassed) override;
+    void SetCompParam(int channel, int selector, int value) override;
+    // The exciter and enhancer set-up buttons.
+    void rzsExciterSetupInAClick(QObject* sender);
+    void rzsBBESetupClick(QObject* sender = nullptr);
+    // Move an effect window's controls to the model with the window's own
+    // flag raised, so that nothing is stored or sent: the exciter window for
+    // microphone 0 or 1 (sets its channel too), the enhancer window, the
+    // compressor window for output channel 3..6 (nothing for another
+    // channel), and the all-pass window's six groups. Each does nothing
+    // while its window does not exist.
+    void LoadExciterDialog(int mic);
+    void LoadBbeDialog();
+    void LoadCompDialog(int channel);
+    void LoadAllpassDialog();
+    // Opens the compressor window for output channel 3..6 as its set-up
+    // button does: loaded from the model, its light off, shown modally.
+    void OpenCompDialog(int channel);
+    // After the model changed as a whole: every effect window that follows
+    // the model, and an open exciter window, shows it again.
+    void RefillEffectDialogs();
+
     // Handlers bound by name in the catalogue.
     void rzbMenuInAClick(QObject* sender);
     void FormResize();
@@ -185,6 +214,9 @@ private:
     void grantExtraResend();
     void tmStartConnectTimer();
     void ChineseSimplifiedClick(QAction* sender);
+
+    // Effect page work (FMainEffects.cpp).
+    void bindEffects();
 
     // Link work (FMainLink.cpp).
     void buildLink();

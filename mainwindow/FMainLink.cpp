@@ -4,6 +4,7 @@
 // level meters.
 #include "mainwindow/FMain.h"
 
+#include "dialogs/FComp.h"
 #include "dialogs/FHidData.h"
 #include "dialogs/FInformation.h"
 #include "dialogs/FLockSetup.h"
@@ -22,8 +23,6 @@
 #include "platform/Controls.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -64,6 +63,14 @@ public:
             a->setEnabled(true);
     }
     QString GetLanguageText(const QString& key) const override { return main->GetLanguageText(key); }
+    std::vector<std::pair<QString, int>> RefusedUsbUnits() const override
+    {
+        std::vector<std::pair<QString, int>> out;
+        if (const HidController* hid = main->HidCtl())
+            for (const HidRefusal& r : hid->Refused())
+                out.emplace_back(QString::fromStdString(r.path), r.error);
+        return out;
+    }
 
 private:
     TfmMain* main;
@@ -540,10 +547,13 @@ void TfmMain::ConnectCom()
     }
     commLink = std::make_unique<LCommProc>(linkSink);
     if (!commLink->Open(portName.toStdString(), LINK_BAUD_STANDARD, 8, 0, 0)) {
+        const PortOpenError error = commLink->OpenError();
         commLink.reset();
-        // Nothing to talk to on this port: the scan goes on to its next step.
-        if (TfmNetwork* w = ScanWindow(networkHost.get()))
+        // The user learns why (no access, in use, ...); the scan goes on to its next step.
+        if (TfmNetwork* w = ScanWindow(networkHost.get())) {
+            w->PortOpenFailed(portName, error);
             w->SetLinkResult(0);
+        }
         return;
     }
     scanCount = 0;
@@ -755,7 +765,6 @@ void TfmMain::Disconnect()
         scanning = false;
         return;
     }
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     linked = false;
     clearOperations();
     // The unit is told it is free again: the last frame before the line
@@ -902,7 +911,6 @@ void TfmMain::OnParamChunkReply(std::uint8_t address, const BSTM& payload)
         return;
     const int k = payload[0];
     const std::size_t want = k < kChunkCount - 1 ? kChunkData : kBlockSize - std::size_t(kChunkData) * (kChunkCount - 1);
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     // A chunk too short for its place, one the model refuses, or a last
     // chunk that leaves the block incomplete is asked for again: the read
     // is never done while the model is not.
@@ -963,6 +971,7 @@ void TfmMain::UpdateAllControls()
     updatingControls = true;
     sendCmd(CmdCode::PING, 1);
     updatingControls = false;
+    RefillEffectDialogs();
 }
 
 // --- Level meters ----------------------------------------------------------------
@@ -1044,7 +1053,12 @@ void TfmMain::OnCompLedReply(std::uint8_t, std::uint8_t bits)
         auto* led = Find<RectLight>(QStringLiteral("ilrCompLedOut%1").arg(k + 1));
         if (!led)
             break;
-        led->SetOn((bits & (1 << k)) != 0 && unitControl && unitControl->GetComp(k + 3)[0] != 0);
+        const bool on = (bits & (1 << k)) != 0 && unitControl && unitControl->GetComp(k + 3)[0] != 0;
+        led->SetOn(on);
+        // The compressor window's light mirrors the output it edits.
+        if (fmComp && fmComp->GetChannel() == k + 3)
+            if (RectLight* dialogLed = fmComp->CompLed())
+                dialogLed->SetOn(on);
     }
 }
 

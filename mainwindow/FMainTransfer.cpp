@@ -323,7 +323,6 @@ void TfmMain::SavePresetFile()
 {
     const BSTM content = MakePresetFile(unitControl->ToImage());
     const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSavePreset")), this, QStringLiteral(".prs"));
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     if (!path)
         return;
     if (!WriteFileBytes(*path, content))
@@ -421,7 +420,6 @@ void TfmMain::tmUploadTimer()
         return;
     t->stop();
     const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSaveUnit")), this, QStringLiteral(".unt"));
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     if (path && !unitControl->SaveUnitFile(*path))
         showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
     if (linked)

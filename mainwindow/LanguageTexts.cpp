@@ -1,7 +1,12 @@
 #include "mainwindow/LanguageTexts.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSet>
+
+// Off unless asked for (QT_LOGGING_RULES="quavertone.language.info=true"):
+// tells which lists the program found, for checking an installed copy.
+Q_LOGGING_CATEGORY(lcLanguage, "quavertone.language", QtWarningMsg)
 
 // Q_INIT_RESOURCE must stand outside any namespace; the lists live in a
 // static library, so nothing would pull their resource object in otherwise.
@@ -36,6 +41,12 @@ LanguageTexts::LanguageTexts()
     simplified_ = readList(QStringLiteral(":/lang/simplified.txt"));
     english_ = readList(QStringLiteral(":/lang/english.txt"));
     traditional_ = readList(QStringLiteral(":/lang/traditional.txt"));
+    for (const QString &language : {kEnglish, kChineseGB, kChineseBIG5}) {
+        if (lines(language).isEmpty())
+            qCWarning(lcLanguage, "the %s language list is missing or empty", qPrintable(language));
+        else // counted only when asked for
+            qCInfo(lcLanguage, "%s language list: %d texts", qPrintable(language), int(keys(language).size()));
+    }
 }
 
 LanguageTexts::LanguageTexts(QStringList simplified, QStringList english, QStringList traditional)

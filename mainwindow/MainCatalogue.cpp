@@ -241,7 +241,7 @@ void MicPage(Catalogue& cat, int c)
         cat.button(QString("rzbFbtLevel%1%2").arg(k).arg(S(c)), K::BitmapButton, fbt, 6, 22 + k * 36, 52, 32, k,
                    c + 1, k == 0 ? kDown : 0, QString::number(k));
     const QString ex = cat.cluster(p, "Exciter" + S(c), 794, kTop, 64, kHalf);
-    cat.button("rzsExciterSetup" + S(c), K::ShapeButton, ex, 6, 40, 52, 40, c, 0, kAllowAllUp);
+    cat.button("rzsExciterSetup" + S(c), K::ShapeButton, ex, 6, 40, 52, 40, c, 0, 0);
     const QString gate = cat.cluster(p, "Gate" + S(c), 794, kLowTop, 64, kHalf);
     cat.button("rzbGate" + S(c), K::BitmapButton, gate, 6, 40, 52, 40, c, 3, kAllowAllUp);
     const QString gain = cat.cluster(p, "Gain" + S(c), 862, kTop, 64, kFull);
@@ -265,7 +265,7 @@ void MusicPage(Catalogue& cat)
     const QString gate = cat.cluster(p, "GateInC", 730, kTop, 64, kHalf);
     cat.button("rzbGateInC", K::BitmapButton, gate, 6, 40, 52, 40, c, 3, kAllowAllUp);
     const QString bbe = cat.cluster(p, "BBE", 730, kLowTop, 64, kHalf);
-    cat.button("rzsBBESetup", K::ShapeButton, bbe, 6, 40, 52, 40, 0, 0, kAllowAllUp);
+    cat.button("rzsBBESetup", K::ShapeButton, bbe, 6, 40, 52, 40, 0, 0, 0);
     cat.sliderCluster(p, "GainInC", 798, kTop, false, 0, 100, 0, 2, "0");
     cat.limiterCluster(p, "LimitInC", 866, kTop, "cvdLimitInC", 2, "udLimitInC", 2, "rzsLimitAddInC",
                        "rzsLimitSubInC", K::ShapeButton, 2);

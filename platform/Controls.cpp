@@ -27,6 +27,7 @@ ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(140, 140, 140));
     setPalette(pal);
 }
 
@@ -37,7 +38,7 @@ void ValueBox::paintEvent(QPaintEvent* event)
         p.setRenderHint(QPainter::Antialiasing);
         QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QColor(90, 90, 90));
-        p.setBrush(isReadOnly() ? QColor(236, 236, 236) : Qt::white);
+        p.setBrush(!isEnabled() ? QColor(196, 196, 196) : isReadOnly() ? QColor(236, 236, 236) : Qt::white);
         p.drawRoundedRect(r, 6, 6);
     }
     QLineEdit::paintEvent(event);

@@ -1,5 +1,9 @@
 // A file dialog placed on a window: kind, filter and options are set once;
-// Execute shows the system dialog and keeps the chosen name.
+// Execute shows the system dialog and keeps the chosen name. It opens in the
+// folder where a file of its kind (its pattern's extension) was last
+// chosen, kept in the settings across runs, else in the user's documents
+// folder, else in the home folder; never in the program's own folder,
+// which an installed program cannot write.
 #pragma once
 
 #include <QObject>
@@ -19,6 +23,7 @@ public:
     QString Filter() const { return filter_; }
     bool AskOverwrite() const { return askOverwrite_; }
     QString FileName() const { return fileName_; }
+    QString StartFolder() const;
     bool Execute(QWidget* owner);
 
     // Asks whether an existing file may be replaced; true for yes.

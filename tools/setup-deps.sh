@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a fresh Debian machine.
+# Installs what the build and the tests need on a fresh Debian machine
+# (desktop-file-utils and appstream check the installed desktop entry and
+# metadata).
 # As root, missing packages are installed with apt-get; otherwise we only
 # report what is missing so the user can install it.
 set -euo pipefail
@@ -10,6 +12,7 @@ PACKAGES=(
   libhidapi-dev libudev-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-noto-cjk
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,6 +1,10 @@
 // One QApplication for the widget tests of a test program; the program
-// passes its own name in QE_TEST_PROGRAM, as its argv[0] would be.
+// passes its own name in QE_TEST_PROGRAM, as its argv[0] would be. The
+// settings the editor writes (last folders, lock password) go to a folder of
+// the program's own, not into the tester's home.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,8 @@ public:
             static char* argv[] = {name, nullptr};
             new QApplication(argc, argv);
         }
+        static QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     }
 };
 [[maybe_unused]] ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);

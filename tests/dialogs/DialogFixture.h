@@ -21,6 +21,7 @@ struct SentCommand {
     std::uint8_t code;
     BSTM payload;
     std::uint8_t append;
+    bool now = false;  // written at once rather than through the pending slot
 };
 
 class RecordingServices : public MainServices {
@@ -29,11 +30,11 @@ public:
     int GetUnitAddress() const override { return address; }
     void SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t) override
     {
-        sent.push_back({cmd.GetAddress(), cmd.GetCode(), cmd.GetPayload(), append});
+        sent.push_back({cmd.GetAddress(), cmd.GetCode(), cmd.GetPayload(), append, false});
     }
-    void SendNow(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode) override
+    void SendNow(const LCmd& cmd, std::uint8_t append, std::uint8_t) override
     {
-        SendCommand(cmd, append, frameMode);
+        sent.push_back({cmd.GetAddress(), cmd.GetCode(), cmd.GetPayload(), append, true});
     }
     void SetRecallPresetName(int, const QString&) override {}
     void SetStorePresetName(int, const QString&) override {}

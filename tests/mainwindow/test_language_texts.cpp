@@ -89,6 +89,8 @@ const char *const kEnglishKeyOrder =
     "SID_INFO_ERROR_UNIT SID_INFO_ERROR_VERSION SID_INFO_ERROR_DOWNLAOD SID_FACTORY_DEFAULT "
     "SID_BBE_AUTO_MEG SID_MEMORY_MEG SID_FORGET_MEG SID_U01_MEG SID_PROCESS SID_UPLOAD_PRESET "
     "SID_DOWNLOAD_PRESET SID_STORE_PRESET SID_LOAD_PRESET SID_UPLOAD_PARAMETER "
+    // Why a serial port or the USB unit could not be opened, in all three lists.
+    "SID_PORT_NO_ACCESS SID_PORT_IN_USE SID_PORT_OPEN_ERROR SID_PORT_SETUP_ERROR SID_USB_NO_ACCESS "
     ;
 
 // Keys the Simplified list does not carry, and those the Traditional list
@@ -232,9 +234,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 354);
-    EXPECT_EQ(simplified.size(), 347);
-    EXPECT_EQ(traditional.size(), 315);
+    EXPECT_EQ(english.size(), 359);
+    EXPECT_EQ(simplified.size(), 352);
+    EXPECT_EQ(traditional.size(), 320);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 
