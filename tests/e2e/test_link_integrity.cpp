@@ -34,10 +34,14 @@ protected:
         usbState = std::make_unique<FakeHidState>();
         main->UseHidBackend(UnitOnUsb(sim, *usbState));
     }
-    void StopUsbUnit()
+    // Lets the unit go, whichever line it was on, for the next round.
+    void StopUnit()
     {
+        main->Disconnect();
         if (usbState)
             main->UseHidBackend(nullptr); // before the fake device's state goes
+        pty.Stop();
+        ports.clear();
     }
 
     // What a user gets when the unit's data keeps coming back refused.
@@ -93,9 +97,7 @@ TEST_F(LinkIntegrityE2e, DisconnectTellsTheUnitItIsFree)
         }
         EXPECT_EQ(sim.WireFaults(), 0u);
         ExpectOffline();
-        StopUsbUnit();
-        pty.Stop();
-        ports.clear();
+        StopUnit();
     }
 }
 
@@ -116,10 +118,7 @@ TEST_F(LinkIntegrityE2e, NoisyLineStillReadsAndKeepsTheLink)
         EXPECT_EQ(scansWithoutUnit, 0);
         ExpectQuiet();
         sim.SetLineNoise(0);
-        main->Disconnect();
-        StopUsbUnit();
-        pty.Stop();
-        ports.clear();
+        StopUnit();
     }
 }
 
@@ -230,9 +229,6 @@ TEST_F(LinkIntegrityE2e, StressOfChangesLightsAndNoise)
         EXPECT_EQ(scansWithoutUnit, 0);
         ExpectQuiet();
         sim.SetLineNoise(0);
-        main->Disconnect();
-        StopUsbUnit();
-        pty.Stop();
-        ports.clear();
+        StopUnit();
     }
 }

@@ -39,29 +39,10 @@ private:
     std::size_t pos = 0;
 };
 
-// A frame as the unit sends it (source 1, destination 0), with its check byte.
-inline BSTM UnitFrame(std::uint8_t code, const BSTM& payload)
+// A reply frame for the link (the link does not look at its addresses).
+inline BSTM Reply(std::uint8_t code, const BSTM& payload)
 {
-    BSTM f = {FRAME_DLE, FRAME_STX, 0x01, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(FRAME_DLE);
-    f.push_back(FRAME_ETX);
-    std::uint8_t check = 0;
-    for (std::uint8_t b : f)
-        check ^= b;
-    f.push_back(check);
-    return f;
-}
-
-// Format, closing marker and check byte.
-inline bool WholeFrame(const BSTM& f)
-{
-    if (!LCmd::IsValidFrame(f))
-        return false;
-    std::uint8_t check = 0;
-    for (std::size_t i = 0; i + 1 < f.size(); ++i)
-        check ^= f[i];
-    return f.back() == check;
+    return LCmd::MakeFrame(1, code, payload.data(), payload.size());
 }
 
 // The frame assembler behind the links' reads. Byte 0 seeds how the rest,
@@ -81,19 +62,19 @@ inline bool LinkStream(const std::uint8_t* data, std::size_t size)
         for (std::size_t pos = 0; pos < line.size();) {
             r = r * 1103515245u + 12345u;
             const std::size_t n = std::min<std::size_t>(1 + (r >> 16) % 24, line.size() - pos);
-            const BSTM piece(line.begin() + static_cast<std::ptrdiff_t>(pos),
+            const BSTM readBytes(line.begin() + static_cast<std::ptrdiff_t>(pos),
                              line.begin() + static_cast<std::ptrdiff_t>(pos + n));
             if (oneByteReads)
-                for (std::uint8_t b : piece)
+                for (std::uint8_t b : readBytes)
                     link.ReadStep({b});
             else
-                link.ReadStep(piece);
+                link.ReadStep(readBytes);
             if (((r >> 8) & 7) == 0)
                 link.TickStep(quiet);
             pos += n;
         }
     };
-    const BSTM known = UnitFrame(0x24, {0x07, 0x10, 0x03});
+    const BSTM known = Reply(0x24, {0x07, 0x10, 0x03});
 
     FuzzSink batched, single, follow;
     {
@@ -175,7 +156,7 @@ inline bool UsbReports(const std::uint8_t* data, std::size_t size)
         const std::uint8_t head = in.Byte();
         if (head & 1) {
             const std::uint8_t code = in.Byte();
-            BSTM report = UnitFrame(code, in.Bytes(head >> 3));
+            BSTM report = Reply(code, in.Bytes(head >> 3));
             const BSTM filler = in.Bytes(64 - report.size());
             report.insert(report.end(), filler.begin(), filler.end());
             if (!put(report, true))
@@ -184,7 +165,7 @@ inline bool UsbReports(const std::uint8_t* data, std::size_t size)
             return false;
         }
     }
-    BSTM last = UnitFrame(0x7F, {0xA5, 0x5A});
+    BSTM last = Reply(0x7F, {0xA5, 0x5A});
     last.resize(64, 0x00);
     if (!put(last, true))
         return false;
@@ -216,8 +197,8 @@ inline bool LinkQueue(const std::uint8_t* data, std::size_t size)
     FuzzLinkProc link(&owner);
     link.SetKeepAliveSuppressed(false);
     const BSTM keepAlive = LCmd(1, 0x12).GetBytes(1);
-    const BSTM ack = UnitFrame(0x01, {});
-    const BSTM light = UnitFrame(0x41, {0x03});
+    const BSTM ack = Reply(0x01, {});
+    const BSTM light = Reply(0x41, {0x03});
     std::vector<Handed> handed;
     BSTM current;
     int lastWritten = -1;
@@ -225,7 +206,7 @@ inline bool LinkQueue(const std::uint8_t* data, std::size_t size)
     auto written = [&](const BSTM& w) {
         if (w.empty())
             return true;
-        if (!WholeFrame(w))
+        if (!LCmd::IsWholeFrame(w))
             return false;
         if (w == keepAlive) {
             current = w;

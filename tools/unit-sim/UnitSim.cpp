@@ -108,7 +108,7 @@ std::vector<UnitSimOutput> UnitSim::FeedReport(const std::uint8_t* data, std::si
         std::lock_guard<std::mutex> guard(lock);
         // A report carries one frame from its start; nothing carries over.
         const std::size_t n = size > 4 ? static_cast<std::size_t>(data[4]) + FRAME_OVERHEAD : 0;
-        if (n > size || !WholeFrame(data, n)) {
+        if (n > size || !LCmd::IsWholeFrame(data, n)) {
             ++wireFaults;
             return {};
         }
@@ -127,7 +127,7 @@ void UnitSim::CheckWireLocked(std::uint8_t byte)
             if (wire.size() < 5 || wire.size() < static_cast<std::size_t>(wire[4]) + FRAME_OVERHEAD)
                 return;
             const std::size_t n = static_cast<std::size_t>(wire[4]) + FRAME_OVERHEAD;
-            if (WholeFrame(wire.data(), n)) {
+            if (LCmd::IsWholeFrame(wire.data(), n)) {
                 wire.erase(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(n));
                 inWireFault = false;
                 continue;
@@ -140,16 +140,6 @@ void UnitSim::CheckWireLocked(std::uint8_t byte)
         const auto next = std::find(wire.begin() + 1, wire.end(), FRAME_DLE);
         wire.erase(wire.begin(), next);
     }
-}
-
-bool UnitSim::WholeFrame(const std::uint8_t* data, std::size_t size)
-{
-    if (!LCmd::IsValidFrame(data, size))
-        return false;
-    std::uint8_t check = 0;
-    for (std::size_t i = 0; i + 1 < size; ++i)
-        check ^= data[i];
-    return data[size - 1] == check;
 }
 
 int UnitSim::TurnaroundLocked(std::size_t bytes)

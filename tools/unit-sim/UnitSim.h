@@ -114,8 +114,6 @@ private:
     BSTM Reply(std::uint8_t code, const BSTM& payload) const;
     BSTM Chunk(const BSTM& block, std::size_t index);
     void CheckWireLocked(std::uint8_t byte);
-    // Frame format, closing marker and check byte.
-    static bool WholeFrame(const std::uint8_t* data, std::size_t size);
     int TurnaroundLocked(std::size_t bytes);
     BSTM NoiseLocked();
     std::uint32_t DrawLocked(std::uint32_t below);
