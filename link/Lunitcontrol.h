@@ -278,7 +278,7 @@ public:
     // 1..1561 are loaded and true is returned. Nothing is sent.
     bool ReadBackChunk(const BSTM& chunk);
     // What became of a chunk: refused (more than 50 data bytes, a number
-    // outside 0..31, or not part of the running transfer), stored, or stored
+    // outside 0..31, or of no running transfer), stored, or stored
     // as the one that completed the transfer.
     enum class ChunkTake { Refused, Stored, Complete };
     ChunkTake TakeReadBackChunk(const BSTM& chunk);
