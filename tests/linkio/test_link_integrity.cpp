@@ -81,7 +81,7 @@ TYPED_TEST(LinkIntegrity, KeepAliveIsWrittenOncePerTick)
     // The reply deadline is due at every tick: the tick's keep-alive must
     // not also count as overdue.
     rig.link->SetTimeout(1);
-    rig.link->SetKeepAliveInterval(300);
+    rig.link->SetKeepAliveInterval(1000);
     rig.link->SetKeepAliveSuppressed(false);
     ASSERT_TRUE(HandleUntil(rig, [&] { return rig.sim.ReceivedCount(0x12) >= 1; }));
     HandleFor(rig, 100);
@@ -93,7 +93,7 @@ TYPED_TEST(LinkIntegrity, ReleaseIsTheLastFrameWritten)
 {
     auto& rig = this->rig;
     // A reply is still awaited and a frame queued when the link closes.
-    rig.sim.SetReplyDelay(300);
+    rig.sim.SetReplyDelay(3000);
     rig.link->WriteFrame(Frame(1, 0x40), 0);
     rig.link->WriteFrame(Frame(1, 0x34, {0, 10, 0}), 1);
     ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x40) == 1; }));

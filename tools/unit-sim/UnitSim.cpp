@@ -74,7 +74,8 @@ std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
     if (silent || replies.empty())
         return out;
     ++answers;
-    if (duplicateEvery > 0 && answers % static_cast<std::uint32_t>(duplicateEvery) == 0)
+    const bool twice = duplicateEvery > 0 && answers % static_cast<std::uint32_t>(duplicateEvery) == 0;
+    if (twice)
         replies.insert(replies.begin() + 1, replies.front());
     std::size_t bytes = 0;
     for (const BSTM& r : replies)
@@ -86,8 +87,7 @@ std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
         out.push_back({delay, NoiseLocked()});
     for (std::size_t i = 0; i < replies.size(); ++i) {
         BSTM& r = replies[i];
-        const bool copy = i == 1 && duplicateEvery > 0 && answers % static_cast<std::uint32_t>(duplicateEvery) == 0;
-        const int at = copy ? delay + duplicateGap : delay;
+        const int at = twice && i == 1 ? delay + duplicateGap : delay;
         if (garbage)
             out.push_back({at, GARBAGE});
         if (split && r.size() > 1) {
