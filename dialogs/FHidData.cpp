@@ -55,14 +55,17 @@ QStringList TfmHidData::Lines() const
     return lines;
 }
 
-void TfmHidData::Attach(LinkQtSink* sink)
+void TfmHidData::Attach(LinkQtSink* sink, std::function<bool(quint64 generation)> fromUsb)
 {
     if (sink_)
         disconnect(sink_, nullptr, this, nullptr);
     sink_ = sink;
     if (!sink_)
         return;
-    connect(sink_, &LinkQtSink::trafficLine, this, [this](const QString& line, quint64) { AddLine(line); });
+    connect(sink_, &LinkQtSink::trafficLine, this, [this, fromUsb](const QString& line, quint64 generation) {
+        if (!fromUsb || fromUsb(generation))
+            AddLine(line);
+    });
     connect(sink_, &QObject::destroyed, this, [this] { sink_ = nullptr; });
     sink_->SetTrafficWanted(isVisible());
 }

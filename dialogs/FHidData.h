@@ -4,6 +4,8 @@
 
 #include "dialogs/ShellWindow.h"
 
+#include <functional>
+
 class LinkQtSink;
 class QListWidget;
 
@@ -19,8 +21,10 @@ public:
     QStringList Lines() const;
 
     // Takes the traffic lines of a link sink; the sink formats them only
-    // while this window is visible.
-    void Attach(LinkQtSink* sink);
+    // while this window is visible. The sink serves every link: only lines
+    // of a link that fromUsb names (by its generation) are listed, all of
+    // them when it is unset.
+    void Attach(LinkQtSink* sink, std::function<bool(quint64 generation)> fromUsb = {});
 
     void bnClearClick();
 

@@ -18,6 +18,8 @@ const std::vector<DialogRow> kRows = {
     {"bnCancel", DialogControl::Button, 140, 62, 75, 25, "SID_EXIT_CANCEL", "Cancel"},
 };
 constexpr std::uint8_t kParamReadStart = 0x22;
+// What the box shows in place of a password.
+const char* const kMask = "****";
 
 }  // namespace
 
@@ -31,8 +33,7 @@ TfmLockPassWord::TfmLockPassWord(QWidget* owner) : ShellWindow(QStringLiteral("f
     btnOK = ControlAs<QPushButton>(QStringLiteral("btnOK"));
     bnCancel = ControlAs<QPushButton>(QStringLiteral("bnCancel"));
     SetUpPasswordEdit(edName);
-    // The mask shows what to type; the box itself starts empty.
-    edName->setPlaceholderText(QStringLiteral("****"));
+    KeepFromCoreDumpsWhileShown(this);
     btnOK->setDefault(true);
     btnOK->setEnabled(false);
     tmCheck = AddTimer("tmCheck", kTickMs);
@@ -53,8 +54,10 @@ void TfmLockPassWord::FormShow()
 
 void TfmLockPassWord::editAgain()
 {
-    edName->clear();
+    // The mask, selected, so that typing replaces it.
+    ClearPasswordEdit(edName, QString::fromLatin1(kMask));
     edName->setFocus();
+    edName->selectAll();
 }
 
 void TfmLockPassWord::RzBmpButton1Click()
@@ -63,8 +66,8 @@ void TfmLockPassWord::RzBmpButton1Click()
         return;
     auto bytes = LockPasswordBytes(edName->text());
     Send(CM_MCS_PASS_SUBMIT(UnitAddress(), 0, bytes), 1);
-    bytes.fill(0);
-    edName->clear();
+    WipeBytes(bytes.data(), bytes.size());
+    editAgain();
     checkCount = 0;
     unlockResult = kAwaited;
     tmCheck->start();
@@ -108,7 +111,7 @@ void TfmLockPassWord::bnCancelClick()
 {
     tmCheck->stop();
     tmCmd->stop();
-    edName->clear();
+    ClearPasswordEdit(edName);
     if (onDisconnect)
         onDisconnect();
     else if (DialogHost* host = Host())
@@ -127,6 +130,6 @@ void TfmLockPassWord::hideEvent(QHideEvent* event)
 {
     tmCheck->stop();
     tmCmd->stop();
-    edName->clear();
+    ClearPasswordEdit(edName);
     ShellWindow::hideEvent(event);
 }

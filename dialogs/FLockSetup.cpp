@@ -34,6 +34,7 @@ TfmLockSetup::TfmLockSetup(QWidget* owner) : ShellWindow(QStringLiteral("fmLockS
     btnExit = ControlAs<QPushButton>(QStringLiteral("btnExit"));
     SetUpPasswordEdit(edName);
     SetUpPasswordEdit(edConfirm);
+    KeepFromCoreDumpsWhileShown(this);
     // Enter in either box acts as OK, and only while OK is enabled.
     btnOK->setDefault(true);
     tmClose = AddTimer("tmClose", kAcknowledgeTimeoutMs);
@@ -41,7 +42,7 @@ TfmLockSetup::TfmLockSetup(QWidget* owner) : ShellWindow(QStringLiteral("fmLockS
     connect(edName, &QLineEdit::textChanged, this, &TfmLockSetup::updateOk);
     connect(edConfirm, &QLineEdit::textChanged, this, &TfmLockSetup::updateOk);
     // A new first entry asks for the second one again.
-    connect(edName, &QLineEdit::textEdited, edConfirm, &QLineEdit::clear);
+    connect(edName, &QLineEdit::textEdited, this, [this] { ClearPasswordEdit(edConfirm); });
     connect(btnOK, &QPushButton::clicked, this, &TfmLockSetup::RzBmpButton1Click);
     connect(btnExit, &QPushButton::clicked, this, &TfmLockSetup::btnExitClick);
     connect(tmClose, &QTimer::timeout, this, &TfmLockSetup::tmCloseTimer);
@@ -73,8 +74,8 @@ void TfmLockSetup::updateOk()
 
 void TfmLockSetup::clearSecrets()
 {
-    edName->clear();
-    edConfirm->clear();
+    ClearPasswordEdit(edName);
+    ClearPasswordEdit(edConfirm);
 }
 
 void TfmLockSetup::RzBmpButton1Click()
@@ -96,7 +97,7 @@ void TfmLockSetup::RzBmpButton1Click()
     }
     auto bytes = LockPasswordBytes(edName->text());
     Send(CM_MCS_SET_LOCK(UnitAddress(), bytes), 1);
-    bytes.fill(0);
+    WipeBytes(bytes.data(), bytes.size());
     clearSecrets();
     awaiting_ = true;
     edName->setEnabled(false);

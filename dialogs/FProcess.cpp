@@ -13,7 +13,6 @@ const std::vector<DialogRow> kRows = {
     {"ProgressBar", DialogControl::Progress, 10, 12, 380, 22, nullptr, nullptr},
     {"StatusBar", DialogControl::Status, 0, 46, 400, 20, nullptr, "download now"},
 };
-const char* const kNoAnswer = "No answer from the unit !!";
 }  // namespace
 
 TfmProcess::TfmProcess(QWidget* owner) : ShellWindow(QStringLiteral("fmProcess"), owner)
@@ -75,7 +74,10 @@ bool TfmProcess::IsArmed() const { return timeout_->isActive(); }
 void TfmProcess::timedOut()
 {
     auto callback = std::move(onTimeout_);
-    const QString message = timeoutMessage_.isEmpty() ? QString::fromLatin1(kNoAnswer) : timeoutMessage_;
+    const QString message =
+        timeoutMessage_.isEmpty()
+            ? TextOr(QStringLiteral("SID_PROCESS_NO_ANSWER"), QStringLiteral("No answer from the unit !!"))
+            : timeoutMessage_;
     Close();
     // The driver forgets its operation before the user reads the message, so
     // a late reply finds nothing to continue.

@@ -29,8 +29,9 @@ public:
     bool IsShowing() const;
 
     // Closes the window after ms without a Close(), calls onTimeout, then
-    // tells the user that the unit did not answer (message, or a fixed text
-    // when it is empty). Re-arming replaces the previous time-out.
+    // tells the user that the unit did not answer (message, or the language
+    // text of "SID_PROCESS_NO_ANSWER" when it is empty). Re-arming replaces
+    // the previous time-out.
     void ArmTimeout(int ms, std::function<void()> onTimeout, const QString& message = {});
     void Disarm();
     bool IsArmed() const;

@@ -1,10 +1,14 @@
 #include "dialogs/LockPassword.h"
 
 #include "link/Conversions.h"
+#include "link/Lcmd.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QValidator>
+
+#include <sys/prctl.h>
 
 namespace {
 bool Allowed(QChar c)
@@ -54,8 +58,62 @@ std::array<std::uint8_t, kLockPasswordLength> LockPasswordBytes(const QString& t
     std::string ansi = UnicodeToAnsiCut(text, kLockPasswordLength);
     for (std::size_t i = 0; i < ansi.size() && i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(ansi[i]);
-    ansi.assign(ansi.size(), '\0');
+    WipeBytes(ansi.data(), ansi.size());
     return bytes;
+}
+
+void ClearPasswordEdit(QLineEdit* edit, const QString& shown)
+{
+    // The copy shares the box's buffer; once the box lets go of it (setText,
+    // unlike clear, also drops the undo history) the copy is its only owner
+    // and is overwritten in place.
+    QString typed = edit->text();
+    edit->setText(shown);
+    if (typed.isDetached())
+        typed.fill(QChar(0));
+}
+
+namespace {
+// Windows shown now that hold the process back from core dumps, and whether
+// it could dump before the first of them.
+int dumpHolders = 0;
+bool dumpableBefore = true;
+
+class CoreDumpGuard : public QObject {
+public:
+    using QObject::QObject;
+    ~CoreDumpGuard() override { release(); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !held) {
+            held = true;
+            if (dumpHolders++ == 0) {
+                dumpableBefore = ::prctl(PR_GET_DUMPABLE) == 1;
+                ::prctl(PR_SET_DUMPABLE, 0);
+            }
+        } else if (event->type() == QEvent::Hide) {
+            release();
+        }
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (!held)
+            return;
+        held = false;
+        if (--dumpHolders == 0 && dumpableBefore)
+            ::prctl(PR_SET_DUMPABLE, 1);
+    }
+    bool held = false;
+};
+}  // namespace
+
+void KeepFromCoreDumpsWhileShown(QWidget* window)
+{
+    window->installEventFilter(new CoreDumpGuard(window));
 }
 
 QString DefaultLockPassword()

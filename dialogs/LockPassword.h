@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QLineEdit;
+class QWidget;
 
 inline constexpr int kLockPasswordLength = 4;
 
@@ -21,7 +22,18 @@ bool IsLockPassword(const QString& text);
 void SetUpPasswordEdit(QLineEdit* edit);
 
 // The four bytes that travel to the unit (8-bit code page, zero padded).
+// The caller wipes them (WipeBytes) once they are sent.
 std::array<std::uint8_t, kLockPasswordLength> LockPasswordBytes(const QString& text);
+
+// Replaces what a password box holds by `shown` and leaves no copy of the
+// typed text behind in the box: its undo history goes, and the memory that
+// held the text is overwritten.
+void ClearPasswordEdit(QLineEdit* edit, const QString& shown = QString());
+
+// While the window is shown the process writes no core dump (and no other
+// process of the user may read its memory), so a password being typed never
+// lands on disk. Windows that do this may be shown together.
+void KeepFromCoreDumpsWhileShown(QWidget* window);
 
 // The password the set-up dialog offers first. It is a setting, not a
 // constant in the program: a password built into every copy is known to

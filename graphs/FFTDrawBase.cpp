@@ -510,8 +510,29 @@ void FFTDrawBase::EnsureScreenSize() {
   }
 }
 
+bool FFTDrawBase::OnHiddenPage() const {
+  // A container between the control and its window that was hidden on
+  // purpose: the control is out of sight until that container is shown.
+  for (const QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+    if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden)) return true;
+  return false;
+}
+
+void FFTDrawBase::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FPlotPageStale) Present(FPlotPage);
+}
+
 void FFTDrawBase::Present(const TPaintPage& page) {
   if (page.IsEmpty()) return;
+  // The plot page with its overlays is composed for the screen only when it
+  // can be seen: a window of many displays keeps most of them on hidden
+  // pages, and showing a page composes its displays then.
+  if (&page == &FPlotPage && OnHiddenPage()) {
+    FPlotPageStale = true;
+    return;
+  }
+  if (&page == &FPlotPage) FPlotPageStale = false;
   EnsureScreenSize();
   {
     CopyInto(FScreen, page.Bitmap(), page.ScreenRect().topLeft());
@@ -762,6 +783,12 @@ std::vector<double> FFTDrawBase::HorzGridPositions() const {
 }
 
 std::vector<std::pair<double, bool>> FFTDrawBase::VertGridPositions() const {
+  // The lines stay where they are until the range, the axis or the page
+  // changes; every redraw of the curves asks for them twice.
+  const std::array<double, 9> key{double(FXAxisFormat), FXMin,         FXMax,
+                                  FLogXMin,             FLogXMax,      double(FNumVertGrid),
+                                  double(FPlotPage.Width()), double(FFFTNuimber), double(FSampleRate)};
+  if (FVertGridValid && key == FVertGridKey) return FVertGrid;
   std::vector<std::pair<double, bool>> xs;
   if (FXAxisFormat == Linear) {
     for (int d = 1; d <= 14; ++d) {
@@ -780,6 +807,9 @@ std::vector<std::pair<double, bool>> FFTDrawBase::VertGridPositions() const {
       }
     }
   }
+  FVertGrid = xs;
+  FVertGridKey = key;
+  FVertGridValid = true;
   return xs;
 }
 

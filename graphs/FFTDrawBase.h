@@ -243,9 +243,11 @@ class FFTDrawBase : public QWidget {
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   bool ControlVisible() const;
+  bool OnHiddenPage() const;
   void LayoutPages(bool nested);
   void Present(const TPaintPage& page);
   void PaintOverlays(QPainter& p);
@@ -350,5 +352,10 @@ class FFTDrawBase : public QWidget {
   bool FInPaint = false;
   std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
   QString FXLabelKey, FYLabelKey;
+  mutable std::vector<std::pair<double, bool>> FVertGrid;
+  mutable std::array<double, 9> FVertGridKey{};
+  mutable bool FVertGridValid = false;
+  // The plot page changed while the control was on a hidden page.
+  bool FPlotPageStale = false;
   quint64 FXLabelGeneration = 0, FYLabelGeneration = 0;
 };

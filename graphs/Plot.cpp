@@ -3,7 +3,10 @@
 #include "graphs/LMyFFTDraw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -44,6 +47,25 @@ constexpr std::array<TColor, 14> kBandCycle = {
 constexpr TColor kSkyBlue = 0xF0CAA6;
 constexpr int kTotalColorCount = 11;
 constexpr TColor kSelectedReadoutColor = 0x00FFFF;
+
+// 10 log10(x) for a positive, normal x to about 1e-14 dB: the exponent from
+// the bits, the logarithm of the mantissa (brought into [0.707, 1.414)) from
+// the series of atanh. No library call, so a loop over the points
+// vectorises; a block's 4096 points are its costliest step.
+inline double TenLog10(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  double e = double(static_cast<std::int64_t>((bits >> 52) & 0x7FF) - 1023);
+  double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const double high = double(m > std::numbers::sqrt2);
+  m *= 1.0 - 0.5 * high;
+  e += high;
+  const double s = (m - 1.0) / (m + 1.0);
+  const double s2 = s * s;
+  const double p =
+      1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 * (1.0 / 9 + s2 * (1.0 / 11 + s2 * (1.0 / 13 + s2 * (1.0 / 15 + s2 * (1.0 / 17 + s2 * (1.0 / 19 + s2 * (1.0 / 21 + s2 / 23)))))))));
+  const double ln = e * std::numbers::ln2 + 2.0 * s * (1.0 + s2 * p);
+  return ln * (10.0 / std::numbers::ln10);
+}
 
 }  // namespace
 
@@ -194,6 +216,11 @@ bool PlotBlock::DesignFilter(Coefficients& c) const {
 void PlotBlock::ComputeResponse() {
   Coefficients c;
   DesignFilter(c);
+  // A pass-through (a flat kind, an unused section) is 0 dB everywhere.
+  if (c.b0 == 1.0 && c.b1 == 0.0 && c.b2 == 0.0 && c.a0 == 1.0 && c.a1 == 0.0 && c.a2 == 0.0) {
+    response.fill(0.0);
+    return;
+  }
   const PointAngles& t = Angles();
   for (int k = 0; k < kCurvePoints; ++k) {
     const double nr = c.b0 + c.b1 * t.c1[k] + c.b2 * t.c2[k];
@@ -201,7 +228,20 @@ void PlotBlock::ComputeResponse() {
     const double dr = c.a0 + c.a1 * t.c1[k] + c.a2 * t.c2[k];
     const double di = c.a1 * t.s1[k] + c.a2 * t.s2[k];
     // 20 log10(|Num| / |Den|), taken on the squared magnitudes.
-    response[k] = 10.0 * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
+    response[k] = (nr * nr + ni * ni) / (dr * dr + di * di);
+  }
+  for (double& r : response) r = TenLog10(r);
+  // A notch's zero, a pole's infinity or anything not normal: the library
+  // gives its exact limit.
+  for (int k = 0; k < kCurvePoints; ++k) {
+    const double v = response[k];
+    if (!std::isfinite(v) || std::abs(v) > 3000.0) {
+      const double nr = c.b0 + c.b1 * t.c1[k] + c.b2 * t.c2[k];
+      const double ni = c.b1 * t.s1[k] + c.b2 * t.s2[k];
+      const double dr = c.a0 + c.a1 * t.c1[k] + c.a2 * t.c2[k];
+      const double di = c.a1 * t.s1[k] + c.a2 * t.s2[k];
+      response[k] = 10.0 * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
+    }
   }
 }
 

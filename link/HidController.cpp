@@ -106,6 +106,7 @@ void HidController::HidWrite(const std::uint8_t* data, int size)
     BSTM report(length, 0);
     std::copy(data, data + size, report.begin() + 1);
     device->Write(report.data(), report.size()); // a failed write is not reported
+    WipeBytes(report);
 }
 
 void HidController::ReadLoop(HidDevice* dev)

@@ -127,6 +127,9 @@ void LComm::CloseWriting(const BSTM& last)
         return;
     opened = false;
     std::lock_guard<std::mutex> guard(portLock);
+    // The last frame may have carried a password.
+    WipeBytes(sendBuffer.data(), sendBuffer.size());
+    sendLength = 0;
     if (fd >= 0) {
         const bool parting = !last.empty() && last.size() <= SEND_BUFFER_SIZE;
         if (parting) {
@@ -183,6 +186,9 @@ void LComm::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
     if (size == 0 || size > SEND_BUFFER_SIZE)
         return;
     std::copy(data, data + size, sendBuffer.begin());
+    // Nothing of a longer frame before it stays behind.
+    if (sendLength > size)
+        WipeBytes(sendBuffer.data() + size, sendLength - size);
     sendLength = size;
     replyDue = false;
     writeRequested = true;

@@ -144,6 +144,9 @@ BSTM LinkSendQueue::PopFront()
 
 void LinkSendQueue::Clear()
 {
+    // A frame that never went may carry a password.
+    for (BSTM& frame : frames)
+        WipeBytes(frame);
     frames.clear();
     lastQueued.reset();
 }

@@ -235,8 +235,9 @@ private:
             return;
         }
         exchangeStart = Clock::now();
-        const BSTM front = queue.PopFront();
+        BSTM front = queue.PopFront();
         this->LoadSendBuffer(front.data(), front.size());
+        WipeBytes(front);
     }
 
     void KeepAliveTimer()

@@ -1,5 +1,25 @@
 #include "link/Lcmd.h"
 
+#include <cstring>
+
+void WipeBytes(void* data, std::size_t size)
+{
+    if (data != nullptr && size > 0)
+        ::explicit_bzero(data, size);
+}
+
+LCmd& LCmd::operator=(const LCmd& other)
+{
+    if (this != &other) {
+        WipeBytes(payload);
+        address = other.address;
+        code = other.code;
+        payload = other.payload;
+        valid = other.valid;
+    }
+    return *this;
+}
+
 LCmd::LCmd(const BSTM& bytes, std::uint8_t mode)
 {
     if (mode != 1) {

@@ -8,6 +8,12 @@
 // The program's byte vector: payloads, frames and read-back chunks.
 using BSTM = std::vector<std::uint8_t>;
 
+// Overwrites bytes that held something secret (a panel password on its way
+// to the unit) so that no copy outlives its use; never left out by the
+// compiler, unlike a plain fill before the memory is freed.
+void WipeBytes(void* data, std::size_t size);
+inline void WipeBytes(BSTM& bytes) { WipeBytes(bytes.data(), bytes.size()); }
+
 // Frame markers and sizes shared by every link.
 inline constexpr std::uint8_t FRAME_DLE = 0x10;
 inline constexpr std::uint8_t FRAME_STX = 0x02;
@@ -25,10 +31,12 @@ public:
     // other mode copies every byte into the payload; more than 254 bytes leave
     // the command invalid with an empty payload.
     LCmd(const BSTM& bytes, std::uint8_t mode);
-    virtual ~LCmd() = default;
+    // A command may carry a password: every copy wipes its payload when it
+    // goes or is overwritten.
+    virtual ~LCmd() { WipeBytes(payload); }
 
     LCmd(const LCmd&) = default;
-    LCmd& operator=(const LCmd&) = default;
+    LCmd& operator=(const LCmd& other);
 
     // Mode 0: the payload alone; mode 1: the frame; any other mode, or an
     // invalid command: nothing.

@@ -124,6 +124,9 @@ CM_MCS_PASS_SUBMIT::CM_MCS_PASS_SUBMIT(std::uint8_t addr, std::uint8_t kind,
                                        const std::array<std::uint8_t, 4>& password)
     : LCmd(addr, CmdCode::PASS_SUBMIT)
 {
+    // One allocation: a growing payload would leave parts of the password
+    // behind in the buffers it outgrew.
+    payload.reserve(1 + password.size());
     PutByte(kind);
     for (std::uint8_t c : password)
         PutByte(c);

@@ -13,7 +13,8 @@
 //               (channel 8), reverb words
 //   1228   4x80  output blocks of layout B, channels 3..6 (bands, mix)
 //   1548   18   mode words: mute bits, HI mode, mic-EQ bypass, mic A,
-//               volume percent 0, limiter of channel 0, three reserved
+//               volume percent 0, limiter of channel 0, work status, two
+//               reserved
 //
 // The HI mode word picks the output layout in force: 1 is layout A, any
 // other value layout B. Band records and mix levels of outputs go to the
@@ -96,6 +97,7 @@ inline constexpr std::size_t MIC_EQ_BYPASS = 1552;
 inline constexpr std::size_t MIC_A = 1554;
 inline constexpr std::size_t VOL_PERCENT0 = 1556;
 inline constexpr std::size_t LIMIT0 = 1558;
+inline constexpr std::size_t WORK_STATUS = 1560;  // 0 memorize, 1 forget, 2 start with U01
 
 inline constexpr std::size_t InputBase(int c) { return INPUT + INPUT_SIZE * static_cast<std::size_t>(c); }
 inline constexpr std::size_t OutABase(int ch) { return OUT_A + OUT_A_SIZE * static_cast<std::size_t>(ch - 3); }
@@ -212,6 +214,7 @@ public:
     std::uint16_t GetMicEqBypass() const { return Word(BlockLayout::MIC_EQ_BYPASS); }
     std::uint16_t GetMicA() const { return Word(BlockLayout::MIC_A); }
     std::uint16_t GetMuteWord() const { return Word(BlockLayout::MUTE); }
+    std::uint16_t GetWorkStatus() const { return Word(BlockLayout::WORK_STATUS); }
     EchoWords GetEchoWords() const;
     std::uint16_t GetRvbWord(int index) const;  // RvbWord
     // Exciter (channels 0, 1) or enhancer (channel 2) band: signed gain and

@@ -52,6 +52,9 @@ void LUsb::CloseWriting(const BSTM& last)
     reports.clear();
     if (!last.empty() && last.size() <= SEND_BUFFER_SIZE)
         SendReport(last.data(), last.size());
+    // The last frame may have carried a password.
+    WipeBytes(sendBuffer.data(), sendBuffer.size());
+    sendLength = 0;
     work.CloseWake();
 }
 
@@ -106,6 +109,9 @@ void LUsb::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
     if (size == 0 || size > SEND_BUFFER_SIZE)
         return;
     std::copy(data, data + size, sendBuffer.begin());
+    // Nothing of a longer frame before it stays behind.
+    if (sendLength > size)
+        WipeBytes(sendBuffer.data() + size, sendLength - size);
     sendLength = size;
     replyDue = false;
     writeRequested = true;

@@ -1,5 +1,7 @@
 #include "link/PortList.h"
 
+#include "link/PrivateFolder.h"
+
 #include <libudev.h>
 
 #include <algorithm>
@@ -50,22 +52,12 @@ bool NaturalLess(const std::string& a, const std::string& b)
 
 std::string SimulatedPortFolder(bool create)
 {
-    std::string base;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st{};
-    if (runtime && *runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) {
-        base = std::string(runtime) + "/quavertone-editor";
-    } else {
-        base = "/tmp/quavertone-editor-" + std::to_string(::getuid());
-    }
-    const std::string folder = base + "/units";
-    if (create) {
-        ::mkdir(base.c_str(), 0700);
-        ::mkdir(folder.c_str(), 0700);
-    }
-    // A folder that another user owns is not ours to trust.
-    if (::lstat(base.c_str(), &st) == 0 && (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()))
+    const std::string base = PrivateFolder(create);
+    if (base.empty())
         return {};
+    const std::string folder = base + "/units";
+    if (create)
+        ::mkdir(folder.c_str(), 0700);
     return folder;
 }
 

@@ -5,11 +5,11 @@
 // parent device (so the kernel's virtual consoles and the pty masters are
 // left out), less the 8250 ports with no UART behind them (sysfs type 0). Simulated units publish themselves as well: a simulator puts a
 // symbolic link to its pseudo-terminal into the per-user folder that
-// SimulatedPortFolder() names ($XDG_RUNTIME_DIR/quavertone-editor/units, or
-// /tmp/quavertone-editor-<uid>/units when there is no run-time folder),
-// named "unit-sim-<pid>". The listing takes every such link whose process
-// still runs and whose target is a character device, so the editor finds a
-// simulated unit as it finds a real one. Port names are device paths.
+// SimulatedPortFolder() names (the folder "units" in the user's private
+// folder, PrivateFolder.h), named "unit-sim-<pid>". The listing takes every
+// such link whose process still runs and whose target is a character
+// device, so the editor finds a simulated unit as it finds a real one. Port
+// names are device paths.
 
 #include <string>
 #include <vector>
@@ -23,6 +23,7 @@ struct SerialPortInfo {
 bool NaturalLess(const std::string& a, const std::string& b);
 
 // The folder simulated units publish into; created (mode 0700) when asked.
+// Empty when the user has no private folder to hold it.
 std::string SimulatedPortFolder(bool create = false);
 
 // Links published in `folder` whose process is alive and whose target is a

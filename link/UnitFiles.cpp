@@ -75,6 +75,14 @@ bool IsUnitRecordToSend(const UnitFileContent& file, std::size_t r)
     return rec[0] == r + 1 && rec[1] != 0xFF;
 }
 
+bool HasUnitRecordToSend(const UnitFileContent& file)
+{
+    for (std::size_t r = 0; r < UNIT_FILE_RECORDS; ++r)
+        if (IsUnitRecordToSend(file, r))
+            return true;
+    return false;
+}
+
 std::span<const std::uint8_t> UnitRecordChunk(const UnitFileRecord& record, int chunk)
 {
     if (chunk < 0 || chunk >= UNIT_FILE_CHUNKS)

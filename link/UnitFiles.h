@@ -79,6 +79,11 @@ std::optional<UnitFileContent> ReadUnitFile(std::span<const std::uint8_t> conten
 // a slot.
 bool IsUnitRecordToSend(const UnitFileContent& file, std::size_t r);
 
+// Whether any record of the file goes back to the unit. Writing a file back
+// starts with the unit's factory default, so a file without one (every
+// record empty, foreign or garbage) would only wipe the unit's presets.
+bool HasUnitRecordToSend(const UnitFileContent& file);
+
 // Data of chunk c (0..31) of a record for CM_MCS_DOWNLOAD: record bytes
 // 1 + 50c .. 50 + 50c, and for chunk 31 the 16 bytes 1551..1566. Empty for
 // another chunk number.

@@ -20,6 +20,8 @@ QWidget* Create(const ControlSpec& s, QWidget* parent)
         w->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
         w->setRange(s.min, s.max);
         w->setValue(s.position);
+        if (s.pageStep > 0)
+            w->setPageStep(s.pageStep);
         w->SetTag(s.tag);
         return w;
     }

@@ -30,11 +30,13 @@
 #include "dialogs/FTest.h"
 #include "dialogs/FWorkingStatus.h"
 #include "dialogs/FWorkingStatusEnglish.h"
+#include "link/PrivateFolder.h"
 #include "mainwindow/FMain.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
 #include "platform/SplashScreen.h"
 
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QTimer>
@@ -193,7 +195,10 @@ namespace {
 
 int Run(Application& app, const std::function<void(TfmMain*)>& onShown)
 {
-    SingleInstance instance(QStringLiteral("quavertone-editor"));
+    // The lock and its socket live only in a folder of the user's own: in a
+    // shared one, another user could keep the editor from starting or answer
+    // for it.
+    SingleInstance instance(QStringLiteral("editor"), QFile::decodeName(PrivateFolder(true).c_str()));
     if (!instance.Acquire()) {
         // The first instance answers only once its event loop runs, which on a
         // loaded machine can be seconds after it took the lock.
@@ -202,6 +207,11 @@ int Run(Application& app, const std::function<void(TfmMain*)>& onShown)
                                     : "DSP Quavertone Editor is already running.\n");
         return 0;
     }
+    if (!instance.Serving())
+        std::fprintf(stderr,
+                     "DSP Quavertone Editor: %s is not a folder of this user's alone (or its socket did not open); "
+                     "a second start will not find this one.\n",
+                     PrivateFolderPath().c_str());
 
     SplashScreen splash;
     splash.show();

@@ -35,10 +35,6 @@ const QColor kCaptionLime(0x00, 0xFF, 0x00);
 const char* const kPlotDisplays[12] = {"fftDrawInA",  "fftDrawInB",  "fftDrawInC", "fftDrawOut1",
                                        "fftDrawOut2", "fftDrawOut3", "fftDrawOut4", "fftDrawOut5",
                                        "fftDrawOut6", "fftGainInA",  "fftGainInC",  "fftGainOut5"};
-constexpr int kGainViewMic = 9;
-constexpr int kGainViewMusic = 10;
-constexpr int kGainViewEffect = 11;
-constexpr TColor kSkyBlue = 0xF0CAA6;
 // Canvas size at the design size: rzgMain's bottom and right edges.
 constexpr int kCanvasWidth = 1115;
 constexpr int kCanvasHeight = 40 + 629;
@@ -146,6 +142,8 @@ void TfmMain::bindHandlers()
                 a->setChecked(!a->isChecked());
                 ChineseSimplifiedClick(a);
             });
+    bindCurveHandlers();
+    bindModeHandlers();
     if (auto* exit = Find<QAction>(QStringLiteral("Exit")))
         connect(exit, &QAction::triggered, this, [] {
             if (fmExit)
@@ -192,10 +190,11 @@ void TfmMain::FormCreate()
         a->setChecked(false);
     if (auto* a = Find<QAction>(QStringLiteral("English")))
         a->setChecked(false);
-    // 9. Hook: clearing the band selection and filling every control from the
-    //    model run here with sending suppressed. The fill never changes which
-    //    page is shown.
+    // 9. Every control from the model's defaults, with sending suppressed.
+    //    The fill never changes which page is shown.
+    RefreshEqPage();
     updatingControls = true;
+    UpdateAllControls();
     updatingControls = false;
     // 10.
     if (auto* g = Find<QWidget>(QStringLiteral("rzgFftGain")))
@@ -204,31 +203,10 @@ void TfmMain::FormCreate()
         g->raise();
     // 11. to 13.
     gainViewReverb = false;
-    refreshGainViews();
+    RefreshGainViews();
     // 14. The search for the unit begins 300 ms after the window exists.
     if (QTimer* t = Timer(QStringLiteral("tmStartConnect")); t && !t->isActive())
         t->start();
-}
-
-void TfmMain::refreshGainViews()
-{
-    // Block 0 of each gain view takes its source display's summed curve.
-    const struct {
-        int view;
-        int source;
-    } copies[3] = {{kGainViewMusic, 2}, {kGainViewMic, gainViewMicB ? 1 : 0}, {kGainViewEffect, gainViewReverb ? 8 : 7}};
-    for (const auto& c : copies) {
-        Plot* view = PlotOf(c.view);
-        Plot* source = PlotOf(c.source);
-        if (!view || !source)
-            return;
-        view->Block(0)->response = source->Block(Plot::kTotalBlock)->response;
-    }
-    PlotOf(kGainViewMic)->DrawTotal(0);
-    PlotOf(kGainViewMusic)->DrawTotal(0);
-    PlotOf(kGainViewEffect)->DrawBlockCurve(0, kSkyBlue);
-    for (int v : {kGainViewMic, kGainViewMusic, kGainViewEffect})
-        PlotOf(v)->Display()->UpdateCurvePage();
 }
 
 void TfmMain::grantExtraResend()
@@ -254,14 +232,14 @@ void TfmMain::ApplyLanguage()
 {
     LanguageCaptionState state;
     state.unitIdentified = identified;
-    // Hook: identification, work status and microphone mode come from the
-    // link and the model's fill; until then they keep their start values.
     auto down = [this](const char* name) {
         auto* b = Find<BitmapButton>(name);
         return b && b->IsDown();
     };
-    if (unitControl)
+    if (unitControl) {
         state.micAWord = unitControl->GetMicA();
+        state.workStatus = unitControl->GetWorkStatus();
+    }
     state.micABLit = down("vrbMicAB");
     state.invInADown = down("rzbInvInA");
     state.invInBDown = down("rzbInvInB");
@@ -363,7 +341,7 @@ void TfmMain::rzbMenuInAClick(QObject* sender)
                 w->raise();
     }
     if (p == kGainPage)
-        refreshGainViews();
+        RefreshGainViews();
     currentPage = p;
     if (p >= 3 && p <= 6) {
         for (const char* name : {"vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeVoice", "vrbHiModeDance"})

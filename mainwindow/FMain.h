@@ -33,6 +33,8 @@ class HidQtEvents;
 class UdevMonitor;
 class QMessageBox;
 class NetworkHost;
+class TMyPEQGain;
+class LMyFFTDraw;
 
 // The multi-step operation that the next acknowledge (reply code 1) continues.
 enum PendingOp : int {
@@ -194,6 +196,75 @@ public:
     void FormResize();
     void ApplyLanguage();
 
+    // --- Filling the controls from the model (FMainFill.cpp) ---
+    // Every control from the model with sending suppressed; the one command
+    // is the keep-alive request 0x12. Start-up, an opened preset file and
+    // the end of a parameter read call it.
+    void UpdateAllControls();
+    // The effect page alone, after an effect template; sends nothing.
+    void UpdateEffectControls();
+
+    // --- Work-mode layouts of the outputs (FMainModes.cpp) ---
+    void vrbHiModeAutoClick(QObject* sender);
+    void vrbHiModeManualClick();
+    // Refills the layout-dependent output controls from the layout in force.
+    void UpdateOutputsForMode(LUnitControl* model);
+    void EnableControlsForMode(bool enabled);
+
+    // --- Equaliser graphs (FMainCurves.cpp) ---
+    // The controls of channel 0..8 (nullptr when missing).
+    TMyPEQGain* EqEditor(int channel) const;
+    LMyFFTDraw* EqDisplay(int channel) const;
+    // Band selection of every channel: cleared (no band selected), and band 1.
+    void RefreshEqPage();
+    void RefreshAllEq();
+    // The selected band of a channel's editor, -1 while none is selected.
+    int SelectedBand(int channel) const;
+    // Makes band `band` the selected band: highlight, button, selected-band
+    // texts, handle and selected-band display.
+    void SelectBand(int channel, int band);
+    // One band's block from its values (bypassed: flat), its handle at the
+    // gain, shown as the selected-band display with the total redrawn.
+    void ShowBand(int channel, int band, double gainDb, double q, double hz, int type, bool bypass);
+    // Curves of a display's channel: bands from the editor, cuts from the model.
+    void DrawPeqCurve(QObject* display);
+    void DrawLowCutCurve(QObject* display);
+    void DrawHighCutCurve(QObject* display);
+    // Designs one cut (slope code 0..10) into block 32 (low cut) or 33
+    // (high cut) of the channel and draws its handle; the total is the
+    // caller's.
+    void DrawCutCurves(bool lowCut, int slope, double hz, int baseBlock, int channel);
+    // The selected-band track bars and texts of a channel.
+    void UpdateEqBandTexts(int channel, double q, double gainDb, double hz);
+    void FocusEqFreqBox(int channel);
+    // Deferred curve updates, applied by their 1 ms timer: a selected-band
+    // bar (kind 0 frequency in Hz, 1 Q index, 2 gain in dB), a cut (its
+    // frequency and slope code) and a band dragged on a display.
+    void DeferEqChange(int channel, int kind, double value);
+    void DeferCutChange(int channel, bool lowCut, double hz, int slope);
+    void DeferMouseChange(int channel, int band, double gainDb, double q, double hz, bool bypass, int type);
+    // Applies what is deferred at once / drops it.
+    void FlushDeferredCurves();
+    void DropDeferredCurves();
+    void tmEqCurveTimer();
+    void tmHpLpCurveTimer();
+    void tmMouseEqCurveTimer();
+    void vrbEqShowAllInAClick(QObject* sender);
+    void vrbFftGainMicAClick(QObject* sender);
+    void vrbFftGainEchoClick(QObject* sender);
+    // Copies the channel totals into the three gain views and draws them;
+    // the microphone or the effect view alone.
+    void RefreshGainViews();
+    void RefreshMicGainView();
+    void RefreshEffectGainView();
+    bool GainViewMicB() const { return gainViewMicB; }
+    bool GainViewReverb() const { return gainViewReverb; }
+
+    // Every command handed to the send path (SendCommand: atOnce false;
+    // SendNow: true), for the tests.
+    using SendTap = std::function<void(const LCmd& cmd, std::uint8_t append, bool atOnce)>;
+    void SetSendTap(SendTap tap) { sendTap = std::move(tap); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -208,7 +279,6 @@ private:
     // Names of the page's button and groups (page 0 follows vrbMicB).
     QString pageSuffix(int page) const;
     QString pageButtonName(int page) const;
-    void refreshGainViews();
     // Extra resend for the serial link and a fresh watchdog count, done by
     // the page switch and the resize.
     void grantExtraResend();
@@ -221,6 +291,8 @@ private:
     // Link work (FMainLink.cpp).
     void buildLink();
     void writeToLink(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode);
+    // Writes the command waiting in the pending slot and forgets it.
+    void writePending();
     void noteRequest(const LCmd& cmd);
     std::uint64_t currentGeneration() const;
     void onAcknowledge(std::uint64_t generation);
@@ -254,7 +326,6 @@ private:
     void hidUnplug();
     void hidData(const BSTM& report);
     void hidDataError(int error);
-    void UpdateAllControls();
 
     // State shared by the window's handlers.
     std::unique_ptr<LUnitControl> unitControl;
@@ -346,6 +417,51 @@ private:
     // A preset file going to the unit: done when the link has sent it all.
     bool fileSendActive = false;
     QTimer* fileSendWatch = nullptr;
+
+    // Fill, work modes and curves (FMainFill.cpp, FMainModes.cpp,
+    // FMainCurves.cpp).
+    void bindCurveHandlers();
+    void bindModeHandlers();
+    // The parts of the refreshes that a full fill runs once for all: the
+    // selection cleared without drawing, a channel's band or cut blocks
+    // without the total, the outputs refilled without their redraw.
+    void clearBandSelection(bool redraw);
+    void designBands(int channel);
+    void designCut(int channel, bool lowCut);
+    bool refillOutputs(LUnitControl& model);
+    // The controls' part of the full fill; false when a control was missing.
+    bool fillAllControls(LUnitControl& model);
+    // A typed value or a deferred change still on its way goes to the
+    // layout in force before the work mode changes.
+    void settleOutputEdits();
+    // Deferred curve updates, one record per timer; a record serves one
+    // channel (and band or cut) at a time.
+    struct DeferredEq {
+        int channel = -1;
+        bool hasFreq = false, hasQ = false, hasGain = false;
+        float freq = 0;
+        float q = 0;
+        double gain = 0;
+    };
+    struct DeferredCut {
+        int channel = -1;
+        bool lowCut = true;
+        float freq = 0;
+        int slope = 0;
+    };
+    struct DeferredMouse {
+        int channel = -1;
+        int band = -1;
+        double gain = 0;
+        float q = 0;
+        float freq = 0;
+        bool bypass = false;
+        int type = 0;
+    };
+    DeferredEq deferredEq;
+    DeferredCut deferredCut;
+    DeferredMouse deferredMouse;
+    SendTap sendTap;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;

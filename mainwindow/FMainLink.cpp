@@ -145,9 +145,12 @@ void TfmMain::buildLink()
         });
     if (auto* a = Find<QAction>(QStringLiteral("HidData")))
         connect(a, &QAction::triggered, this, [this] {
-            // The traffic window formats lines only while it is shown.
+            // The traffic window formats lines only while it is shown, and
+            // lists the reports of the USB link only.
             if (fmHidData) {
-                fmHidData->Attach(linkSink);
+                fmHidData->Attach(linkSink, [this](quint64 generation) {
+                    return usbLink && usbLink->Generation() == generation;
+                });
                 fmHidData->show();
             }
         });
@@ -190,13 +193,22 @@ bool TfmMain::HasHidDevice() const { return hidCtl && hidCtl->HasDevice(); }
 
 void TfmMain::writeToLink(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode)
 {
-    const BSTM bytes = cmd.GetBytes(frameMode);
+    BSTM bytes = cmd.GetBytes(frameMode);
     if (bytes.empty())
         return;
     if (commLink)
         commLink->WriteFrame(bytes, append);
     else if (usbLink)
         usbLink->WriteFrame(bytes, append);
+    // The link keeps its own copy; a password leaves no other behind.
+    WipeBytes(bytes);
+}
+
+void TfmMain::writePending()
+{
+    writeToLink(pendingCmd, pendingAppend, pendingMode);
+    // Written once, the command is not kept: it may carry a password.
+    pendingCmd = LCmd();
 }
 
 void TfmMain::noteRequest(const LCmd& cmd)
@@ -211,13 +223,15 @@ void TfmMain::noteRequest(const LCmd& cmd)
 
 void TfmMain::SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode)
 {
+    if (sendTap)
+        sendTap(cmd, append, false);
     QTimer* t = Timer(QStringLiteral("tmLinkOutData"));
     if (!t)
         return;
     if (t->isActive()) {
         if (!HasLink())
             return;
-        writeToLink(pendingCmd, pendingAppend, pendingMode);
+        writePending();
     }
     noteRequest(cmd);
     pendingCmd = cmd;
@@ -229,11 +243,13 @@ void TfmMain::SendCommand(const LCmd& cmd, std::uint8_t append, std::uint8_t fra
 
 void TfmMain::SendNow(const LCmd& cmd, std::uint8_t append, std::uint8_t frameMode)
 {
+    if (sendTap)
+        sendTap(cmd, append, true);
     // A command still waiting in the slot is older: it goes first.
     QTimer* t = Timer(QStringLiteral("tmLinkOutData"));
     if (t && t->isActive()) {
         t->stop();
-        writeToLink(pendingCmd, pendingAppend, pendingMode);
+        writePending();
     }
     noteRequest(cmd);
     writeToLink(cmd, append, frameMode);
@@ -243,7 +259,7 @@ void TfmMain::tmLinkOutDataTimer()
 {
     if (QTimer* t = Timer(QStringLiteral("tmLinkOutData")))
         t->stop();
-    writeToLink(pendingCmd, pendingAppend, pendingMode);
+    writePending();
 }
 
 void TfmMain::sendCmd(std::uint8_t code, std::uint8_t append)
@@ -520,6 +536,8 @@ void TfmMain::clearOperations()
     for (const char* name : {"tmProcessShow", "tmLockPrompt", "tmPolling", "tmLinkOutData"})
         if (QTimer* t = Timer(QString::fromLatin1(name)))
             t->stop();
+    // The command left waiting will never go; it may carry a password.
+    pendingCmd = LCmd();
     ProcessClose();
 }
 
@@ -893,7 +911,9 @@ void TfmMain::OnPresetInfoReply(std::uint8_t, const BSTM& payload)
         return;
     const int s = payload[0];
     unitControl->SetPresetNameFromVector(s + 1, payload);
-    if (s == currentPreset)
+    // The unit reports its current preset by number (0 for F01, 1..16 for
+    // U01..U16); the slot index of U01 is 0.
+    if (s + 1 == currentPreset)
         unitControl->SetNameFromVector(BSTM(payload.begin() + 1, payload.begin() + 8));
     if (s + 1 < 16) {
         readIndex = s + 1;
@@ -964,16 +984,6 @@ bool TfmMain::askChunkAgain()
     return false;
 }
 
-void TfmMain::UpdateAllControls()
-{
-    // Every control from the model with sending suppressed; the controls'
-    // fill from the model joins here as it is built.
-    updatingControls = true;
-    sendCmd(CmdCode::PING, 1);
-    updatingControls = false;
-    RefillEffectDialogs();
-}
-
 // --- Level meters ----------------------------------------------------------------
 
 void TfmMain::tmInLevelDetTimer() { sendCmd(CmdCode::LEVEL, 0); }
@@ -1024,25 +1034,29 @@ void TfmMain::OnLevelReply(std::uint8_t, const BSTM& p)
             level = 1e-7;
         const double dB = 20.0 * std::log10(level);
         const int position = LevelPosition(dB);
+        // Every control of the channel that exists shows the level; a
+        // missing one ends the handler, compressor lights included.
+        bool complete = true;
+        auto show = [&complete, position](LProgressBar* meter) {
+            if (meter)
+                meter->SetPosition(position);
+            complete = complete && meter;
+        };
         QString labelName;
         if (ch < 3) {
-            auto* meter = Find<LProgressBar>(QStringLiteral("pbLevelBackup") + inputs[ch]);
-            if (!meter)
-                break;
-            meter->SetPosition(position);
+            show(Find<LProgressBar>(QStringLiteral("pbLevelBackup") + inputs[ch]));
             labelName = QStringLiteral("Label") + QChar('A' + ch);
         } else {
             const int n = ch - 2;
-            auto* meter = Find<LProgressBar>(QStringLiteral("pbLevelOut%1").arg(n));
-            auto* backup = Find<LProgressBar>(QStringLiteral("pbLevelBackupOut%1").arg(n));
-            if (!meter || !backup)
-                break;
-            meter->SetPosition(position);
-            backup->SetPosition(position);
+            show(Find<LProgressBar>(QStringLiteral("pbLevelOut%1").arg(n)));
+            show(Find<LProgressBar>(QStringLiteral("pbLevelBackupOut%1").arg(n)));
             labelName = QStringLiteral("Label%1").arg(n);
         }
-        if (auto* label = Find<QLabel>(labelName))
+        auto* label = Find<QLabel>(labelName);
+        if (label)
             label->setText(LevelText(dB));
+        if (!complete || !label)
+            return;
     }
     OnCompLedReply(kLinkAddress, p[39]);
 }

@@ -250,6 +250,7 @@ void TfmMain::OpenPresetFile()
     FileDialog* dialog = Dialog(QStringLiteral("odOpenPreset"));
     if (!dialog || !dialog->Execute(this))
         return;
+    RefreshEqPage();
     // The whole file is checked before anything changes; one byte more than
     // a preset file tells a long file from an exact one.
     const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(PRESET_FILE_SIZE) + 1);
@@ -263,7 +264,9 @@ void TfmMain::OpenPresetFile()
     const bool polling = levels && levels->isActive();
     if (levels)
         levels->stop();
-    // Mutes the unit, loads the set and sends every value, then unmutes.
+    // The outputs go quiet first, then the set is loaded and every value
+    // sent (the load mutes and unmutes around it as well).
+    unitControl->SetMute(CH_ALL, 1);
     unitControl->FromImage(*image);
     UpdateAllControls();
     if (!linked || !HasLink()) {
@@ -439,11 +442,11 @@ void TfmMain::DownloadUnit()
     FileDialog* dialog = Dialog(QStringLiteral("odOpenUnit"));
     if (!dialog || !dialog->Execute(this))
         return;
-    // The whole file is checked (magic, every record complete) before the
-    // unit is wiped by the factory default.
+    // The whole file is checked (magic, every record complete, at least one
+    // record to write) before the unit is wiped by the factory default.
     const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(UNIT_FILE_SIZE));
     const std::optional<UnitFileContent> file = bytes ? ReadUnitFile(*bytes) : std::nullopt;
-    if (!file) {
+    if (!file || !HasUnitRecordToSend(*file)) {
         showInformation(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
         return;
     }

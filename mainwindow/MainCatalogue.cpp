@@ -177,15 +177,17 @@ void EqWithBars(Catalogue& cat, const QString& parent, int c, int left, int top,
         int max;
         int pos;
     } rows[3] = {{"EqFreq", freqMax, 0}, {"EqBw", 100, 0}, {"EqGain", 240, gainDefault}};
+    const char* const texts[3] = {"19.7Hz", "0.4", "+0.0dB"};
     for (int r = 0; r < 3; ++r) {
         const int y = first + r * step;
         const QString what = rows[r].what;
+        // The frequency box only takes the keyboard focus for the band keys:
+        // it lies hidden under the caption plate; its text shows in a label.
+        if (r == 0)
+            cat.box("cvdEqFreq" + S(c), g, 8, y + 2, texts[0], c, false).geometry = QRect(8, y + 2, 54, 18);
         cat.button("rzs" + what + S(c), K::ShapeButton, g, 4, y, 62, 22, 0, 0, kDisabled);
         cat.bar("is" + what + S(c), g, 68, y, w - 68 - 64, 22, 0, rows[r].max, rows[r].pos, c).flags = kHorizontal;
-        if (r == 0)
-            cat.box("cvdEqFreq" + S(c), g, w - 61, y - 1, "19.7Hz", c, false);
-        else
-            cat.add("lb" + what + S(c), K::Label, g, w - 61, y + 3, 58, 16).text = r == 1 ? "0.4" : "+0.0dB";
+        cat.add("lb" + what + S(c), K::Label, g, w - 61, y + 3, 58, 16).text = texts[r];
     }
 }
 
@@ -373,14 +375,16 @@ void EffectPage(Catalogue& cat)
         int tag;
         const char* text;
     };
-    const SliderRow echo[7] = {{"EchoGain", 100, 0, 2, "20"},     {"EchoRepeat", 100, 0, 0, "48%"},
-                 {"EchoDelay", 400, 0, 0, "250 ms"}, {"EchoRepeat2", 100, 0, 3, "48%"},
-                 {"EchoDelay2", 400, 0, 1, "250 ms"}, {"EchoDouble", 100, 0, 1, "0%"},
-                 {"EchoPreDelay", 250, 0, 1, "0 ms"}};
-    for (int k = 0; k < 7; ++k)
-        cat.sliderCluster(p, echo[k].what, 540 + k * 66, kTop, true, 0, echo[k].max, echo[k].pos, echo[k].tag,
+    // The echo row as the stereo arrangement lays it out; the mono one moves
+    // the first repeat and delay apart and hides the second pair.
+    const SliderRow echo[6] = {{"EchoRepeat", 100, 0, 0, "48%"},   {"EchoDelay", 400, 0, 0, "250 ms"},
+                               {"EchoRepeat2", 100, 0, 3, "48%"},  {"EchoDelay2", 400, 0, 1, "250 ms"},
+                               {"EchoDouble", 100, 0, 1, "0%"},    {"EchoPreDelay", 250, 0, 1, "0 ms"}};
+    for (int k = 0; k < 6; ++k)
+        cat.sliderCluster(p, echo[k].what, 545 + k * 75, kTop, true, 0, echo[k].max, echo[k].pos, echo[k].tag,
                           echo[k].text);
-    const QString style = cat.cluster(p, "EchoStyle", 540 + 7 * 66, kTop, 64, kHalf);
+    cat.sliderCluster(p, "EchoGain", 472, kLowTop, true, 0, 100, 0, 2, "20");
+    const QString style = cat.cluster(p, "EchoStyle", 545 + 6 * 75, kTop, 64, kHalf);
     cat.button("rzbEchoType1", K::BitmapButton, style, 6, 20, 52, 26, 0, 3, kDown);
     cat.button("rzbEchoType2", K::BitmapButton, style, 6, 48, 52, 26, 1, 3, 0);
     cat.button("rzbEchoMono", K::BitmapButton, style, 6, 78, 52, 26, 0, 4, kDown);
@@ -430,7 +434,7 @@ void ChannelGraph(Catalogue& cat, int c)
     cat.add("lbFftChannel" + S(c), K::Label, g, 20, 4, 50, 16);
     cat.add("lbFftParam" + S(c), K::Label, g, 72, 4, 380, 16);
     cat.button("vrbEqReset" + S(c), K::LightButton, g, 817, 3, 100, 18, c, 0, 0);
-    cat.button("vrbEqShowAll" + S(c), K::LightButton, g, 923, 3, 100, 18, c, 0, 0);
+    cat.button("vrbEqShowAll" + S(c), K::LightButton, g, 923, 3, 100, 18, c, 0, kAllowAllUp);
     ControlSpec& d = cat.add("fftDraw" + S(c), K::CurveDisplay, g, 18, 22, 1030, 231);
     d.tag = c;
     d.min = c == 5 ? 936 : 966;
@@ -455,11 +459,11 @@ void EffectGraph(Catalogue& cat)
     cat.add("lbFftChannelOut5", K::Label, g, 62, 4, 50, 16);
     cat.add("lbFftParamOut5", K::Label, g, 112, 4, 250, 16);
     cat.button("vrbEqResetOut5", K::LightButton, g, 368, 3, 60, 18, 7, 0, 0);
-    cat.button("vrbEqShowAllOut5", K::LightButton, g, 432, 3, 110, 18, 7, 0, 0);
+    cat.button("vrbEqShowAllOut5", K::LightButton, g, 432, 3, 110, 18, 7, 0, kAllowAllUp);
     cat.add("lbFftChannelOut6", K::Label, g, 598, 4, 50, 16);
     cat.add("lbFftParamOut6", K::Label, g, 650, 4, 250, 16);
     cat.button("vrbEqResetOut6", K::LightButton, g, 906, 3, 60, 18, 8, 0, 0);
-    cat.button("vrbEqShowAllOut6", K::LightButton, g, 970, 3, 110, 18, 8, 0, 0);
+    cat.button("vrbEqShowAllOut6", K::LightButton, g, 970, 3, 110, 18, 8, 0, kAllowAllUp);
     for (int c = 7; c <= 8; ++c) {
         ControlSpec& d = cat.add("fftDraw" + S(c), K::CurveDisplay, g, c == 7 ? 12 : 556, 22, 540, 231);
         d.tag = c;
@@ -484,10 +488,10 @@ void GainGraph(Catalogue& cat)
     cat.add("lbFftGainInC", K::Label, g, 203, 4, 100, 16);
     cat.add("lbFftGainInA", K::Label, g, 557, 4, 42, 16);
     cat.add("lbFftGainOut5", K::Label, g, 912, 4, 36, 16).flags = kHidden;
-    cat.button("vrbFftGainMicA", K::LightButton, g, 500, 3, 50, 18, 0, 0, kDown);
-    cat.button("vrbFftGainMicB", K::LightButton, g, 600, 3, 50, 18, 1, 0, 0);
-    cat.button("vrbFftGainEcho", K::LightButton, g, 850, 3, 60, 18, 0, 0, kDown);
-    cat.button("vrbFftGainReverb", K::LightButton, g, 950, 3, 60, 18, 1, 0, 0);
+    cat.button("vrbFftGainMicA", K::LightButton, g, 500, 3, 50, 18, 0, 0, kAllowAllUp | kDown);
+    cat.button("vrbFftGainMicB", K::LightButton, g, 600, 3, 50, 18, 1, 0, kAllowAllUp);
+    cat.button("vrbFftGainEcho", K::LightButton, g, 850, 3, 60, 18, 0, 0, kAllowAllUp | kDown);
+    cat.button("vrbFftGainReverb", K::LightButton, g, 950, 3, 60, 18, 1, 0, kAllowAllUp);
 }
 
 void PageBar(Catalogue& cat)
@@ -519,7 +523,7 @@ void TopRowLights(Catalogue& cat)
                    {"vrbHiModeManual", 476, 58, 3, 0},  {"vrbHiModeVoice", 536, 58, 1, kDown},
                    {"vrbHiModeDance", 596, 58, 2, 0},   {"vrbMicEqBypass", 690, 90, 2, 0}};
     for (const auto& l : lights)
-        cat.button(l.name, K::LightButton, "rzgMain", l.left, 15, l.width, 18, l.tag, 0, l.flags);
+        cat.button(l.name, K::LightButton, "rzgMain", l.left, 15, l.width, 18, l.tag, 0, l.flags | kAllowAllUp);
 }
 
 void PresetBar(Catalogue& cat)
@@ -534,6 +538,37 @@ void PresetBar(Catalogue& cat)
     cat.add("lbPstName", K::Label, g, 412, 12, 120, 16).text = "Default";
     cat.add("lbAllMute", K::Label, g, 900, 12, 90, 16);
     cat.button("rzbAllMute", K::BitmapButton, g, 992, 6, 90, 28, 0, 1, kAllowAllUp);
+}
+
+// Page steps of the track bars (Qt's default of 10 fits few of them):
+// exact names first, then family prefixes.
+int PageStep(const QString& name)
+{
+    static const struct {
+        const char* name;
+        int step;
+    } exact[] = {{"isEqFreqOut3", 6},      {"isEqGainOut5", 2},       {"isEqGainOut6", 2},
+                 {"isLowCutFreqOut3", 7},  {"isHighCutFreqOut3", 7},  {"isGainOut5", 5},
+                 {"isGainBackupOut5", 5},  {"isDvdGain", 5},          {"isBgmGain", 5},
+                 {"isEchoRepeat", 5},      {"isEchoRepeat2", 5},      {"isEchoDouble", 5},
+                 {"isEchoGain", 5},        {"isEchoDelay", 20},       {"isEchoDelay2", 20},
+                 {"isEchoPreDelay", 20},   {"isRvbGain", 5},          {"isRvbTime", 10},
+                 {"isRvbPreDelay", 24},    {"isRvbExciter", 24},      {"isRvbReflect", 7},
+                 {"isRvbStereo", 5}};
+    static const struct {
+        const char* prefix;
+        int step;
+    } families[] = {{"isEqFreq", 15},  {"isEqBw", 5},     {"isEqGain", 3},       {"isLowCutFreq", 15},
+                    {"isGain", 6},     {"isMicVol", 6},   {"isMicBal", 10},      {"isMusicBal", 10},
+                    {"isEchoBal", 10}, {"isRvbBal", 10},  {"isCompThreshold", 6}, {"isLDelay", 240},
+                    {"isRDelay", 240}, {"isDelay", 240}};
+    for (const auto& e : exact)
+        if (name == QLatin1String(e.name))
+            return e.step;
+    for (const auto& f : families)
+        if (name.startsWith(QLatin1String(f.prefix)))
+            return f.step;
+    return 0;
 }
 
 std::vector<ControlSpec> Build()
@@ -559,6 +594,9 @@ std::vector<ControlSpec> Build()
     PresetBar(cat);
     TopRowLights(cat);
     PageBar(cat);
+    for (ControlSpec& row : cat.rows)
+        if (row.kind == K::TrackBar)
+            row.pageStep = PageStep(row.name);
     return std::move(cat.rows);
 }
 

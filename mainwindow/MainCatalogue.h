@@ -56,6 +56,7 @@ struct ControlSpec {
     QString text;  // caption or initial text
     unsigned flags = 0;
     QStringList items;  // combo items
+    int pageStep = 0;   // track bar: step of Page Up/Down and a click beside the handle
 };
 
 struct MenuSpec {

@@ -6,22 +6,46 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::optional<BSTM> ReadFileHead(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (maxBytes < 0 || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (maxBytes < 0)
         return std::nullopt;
-    BSTM bytes(static_cast<std::size_t>(maxBytes));
-    qint64 total = 0;
-    while (total < maxBytes) {
-        const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()) + total, maxBytes - total);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        total += n;
+    // Only a regular file is opened: a named pipe would hold the window until
+    // someone wrote to it, and opening a device can act on it. The kind is
+    // checked again on what was opened, without waiting, in case the path
+    // changed meanwhile.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st{};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    BSTM bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(maxBytes));
+        std::size_t total = 0;
+        while (total < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + total, bytes.size() - total);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            total += static_cast<std::size_t>(n);
+        }
+        bytes.resize(total);
     }
-    bytes.resize(static_cast<std::size_t>(total));
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
     return bytes;
 }
 

@@ -14,7 +14,8 @@ class FileDialog;
 class QWidget;
 
 // The first maxBytes bytes of a file (all of a shorter one); nothing when
-// it cannot be opened or read. Reading one byte more than a format's size
+// it cannot be opened or read, or is no regular file (a folder, a named
+// pipe, a device). Reading one byte more than a format's size
 // tells a long file from an exact one without loading a huge file.
 std::optional<BSTM> ReadFileHead(const QString& path, qint64 maxBytes);
 

@@ -71,8 +71,17 @@ void BitmapButton::SetDown(bool down)
     }
 }
 
+void BitmapButton::RaiseClick()
+{
+    keepState_ = true;
+    emit clicked(false);
+    keepState_ = false;
+}
+
 void BitmapButton::applyClick()
 {
+    if (keepState_)
+        return;
     if (GroupIndex() == 0 && !allowAllUp_)
         return;                 // push button
     if (down_) {
@@ -144,7 +153,10 @@ void ShapeButton::paintFace(QPainter& p, bool sunken)
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-LightButton::LightButton(QWidget* parent) : BitmapButton(parent) {}
+LightButton::LightButton(QWidget* parent) : BitmapButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void LightButton::paintFace(QPainter& p, bool sunken)
 {
@@ -200,15 +212,22 @@ void UpDown::SetRange(int min, int max)
 
 void UpDown::SetPosition(int position)
 {
-    position_ = std::clamp(position, min_, max_);
+    const int next = std::clamp(position, min_, max_);
+    if (next == position_)
+        return;
+    if (changingEx && !changingEx(next, next > position_ ? 1 : -1))
+        return;
+    position_ = next;
 }
 
 void UpDown::Step(int direction)
 {
     const int next = std::clamp(position_ + (direction > 0 ? 1 : -1), min_, max_);
-    if (changingEx && !changingEx(next, direction > 0 ? 1 : -1))
-        return;
-    position_ = next;
+    if (next != position_) {
+        if (changingEx && !changingEx(next, direction > 0 ? 1 : -1))
+            return;
+        position_ = next;
+    }
     emit clicked(direction > 0 ? 1 : -1);
 }
 

@@ -86,6 +86,9 @@ public:
     void SetAllowAllUp(bool allow) { allowAllUp_ = allow; }
     QColor CaptionColor() const { return captionColor_; }
     void SetCaptionColor(const QColor& color);
+    // Runs the click handlers as a click does, leaving the down state as it
+    // is (a click from code on a button whose state was set first).
+    void RaiseClick();
 
     QSize sizeHint() const override { return {60, 24}; }
 
@@ -98,6 +101,7 @@ private:
     void applyClick();
 
     bool down_ = false;
+    bool keepState_ = false;
     bool allowAllUp_ = false;
     QColor captionColor_ = Qt::white;
 };
@@ -113,7 +117,9 @@ protected:
 };
 
 // Light button: black with a light that is olive while off and yellow while
-// lit; "lit" is the button's down state.
+// lit; "lit" is the button's down state. A light with AllowAllUp toggles:
+// its new lit state is in place before its click handlers run. Lights never
+// take the keyboard focus, so a click on one leaves the focus where it was.
 class LightButton : public BitmapButton {
     Q_OBJECT
 public:
@@ -144,8 +150,10 @@ private:
 };
 
 // Up-down value holder: a position within a range, moved by its two arrows.
-// The changingEx hook may refuse a move (it gets the new position and the
-// direction +1 or -1); a position set from code raises nothing.
+// The changingEx hook runs for every change of the position, by the arrows
+// or set from code, once the new position is clamped to the range and only
+// when it differs from the present one; it gets the new position and the
+// direction +1 or -1 and may refuse the move.
 class UpDown : public QWidget, public Tagged {
     Q_OBJECT
 public:

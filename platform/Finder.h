@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 QObject* FindByName(const QObject* root, const QString& name);
@@ -14,16 +15,17 @@ T* FindControl(const QObject* root, const QString& name)
     return qobject_cast<T*>(FindByName(root, name));
 }
 
-// Name index of a window built once; lookups cost one hash probe.
+// Name index of a window built once; lookups cost one hash probe. A control
+// destroyed since is missing, as it would be to a search by name.
 class NameIndex {
 public:
     void Add(QObject* object);
     void Rebuild(const QObject* root);
-    QObject* Find(const QString& name) const { return index_.value(name.toLower(), nullptr); }
+    QObject* Find(const QString& name) const { return index_.value(name.toLower()).data(); }
     template <class T>
     T* Get(const QString& name) const { return qobject_cast<T*>(Find(name)); }
     int Size() const { return int(index_.size()); }
 
 private:
-    QHash<QString, QObject*> index_;
+    QHash<QString, QPointer<QObject>> index_;
 };

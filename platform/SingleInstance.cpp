@@ -4,10 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
-
-#include <unistd.h>
 
 namespace {
 const QByteArray kRaise = "raise\n";
@@ -16,16 +13,10 @@ const QByteArray kRaised = "raised\n";
 
 SingleInstance::SingleInstance(const QString& key, const QString& dir, QObject* parent) : QObject(parent)
 {
-    QString base = dir;
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    QDir().mkpath(base);
-    // The user id keeps two users of one temp folder apart.
-    const QString stem = QStringLiteral("%1-%2").arg(key).arg(::getuid());
-    lockPath_ = QDir(base).filePath(stem + QStringLiteral(".lock"));
-    socketPath_ = QDir(base).filePath(stem + QStringLiteral(".sock"));
+    if (dir.isEmpty())
+        return;
+    lockPath_ = QDir(dir).filePath(key + QStringLiteral(".lock"));
+    socketPath_ = QDir(dir).filePath(key + QStringLiteral(".sock"));
 }
 
 SingleInstance::~SingleInstance()
@@ -36,6 +27,8 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::Acquire()
 {
+    if (lockPath_.isEmpty())
+        return true;
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // Never stale by age: a lock left by a dead process is detected by its pid.
     lock_->setStaleLockTime(0);
@@ -47,7 +40,7 @@ bool SingleInstance::Acquire()
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::serve);
-    server_->listen(socketPath_);
+    serving_ = server_->listen(socketPath_);
     return true;
 }
 
@@ -70,6 +63,8 @@ void SingleInstance::serve()
 
 bool SingleInstance::AskRunningToRaise(int timeoutMs)
 {
+    if (socketPath_.isEmpty())
+        return false;
     QDeadlineTimer deadline(timeoutMs);
     // The first instance may still be starting: retry until it listens.
     while (!deadline.hasExpired()) {

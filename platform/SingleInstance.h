@@ -14,13 +14,18 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // dir: folder for the lock and the socket (empty: the user's runtime
-    // folder, or the temp folder when there is none).
-    explicit SingleInstance(const QString& key, const QString& dir = QString(), QObject* parent = nullptr);
+    // dir: a folder of the user's own for the lock and the socket; in a
+    // folder that others can write to, anyone could plant a lock that stops
+    // every start, or a socket that answers for the editor. Empty: there is
+    // no such folder, and this instance runs without the guard.
+    SingleInstance(const QString& key, const QString& dir, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this is the first instance; it then serves raise requests.
+    // True when this instance is to run: it holds the lock (or there is no
+    // folder to hold one in). It then serves raise requests, when it can.
     bool Acquire();
+    // Whether raise requests reach this instance: its socket listens.
+    bool Serving() const { return serving_; }
     // Asks the running instance to raise its window; true when it confirmed.
     bool AskRunningToRaise(int timeoutMs = 3000);
 
@@ -36,4 +41,5 @@ private:
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
+    bool serving_ = false;
 };

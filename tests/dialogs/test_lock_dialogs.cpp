@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <sys/prctl.h>
+
 namespace {
 QLineEdit* Edit(ShellWindow& w, const char* name) { return w.ControlAs<QLineEdit>(QString::fromLatin1(name)); }
 QPushButton* Button(ShellWindow& w, const char* name) { return w.ControlAs<QPushButton>(QString::fromLatin1(name)); }
@@ -198,7 +201,10 @@ TEST_F(LockDialogTest, UnlockSubmitsAndStartsTheReadOnceAccepted)
     act = [&](ShellWindow*) {
         QTest::keyClicks(Edit(unlock, "edName"), QStringLiteral("ab12"));
         QTest::keyClick(Edit(unlock, "edName"), Qt::Key_Enter);
-        EXPECT_EQ(Edit(unlock, "edName")->text(), "");
+        // The password leaves the box; the mask takes its place, ready to be
+        // typed over.
+        EXPECT_EQ(Edit(unlock, "edName")->text(), "****");
+        EXPECT_EQ(Edit(unlock, "edName")->selectedText(), "****");
         EXPECT_EQ(unlock.UnlockResult(), TfmLockPassWord::kAwaited);
         unlock.SetResult(1);
         // The verdict is acted on at the next tick, the read request a tick later.
@@ -226,7 +232,13 @@ TEST_F(LockDialogTest, UnlockSubmitsAndStartsTheReadOnceAccepted)
 
 TEST_F(LockDialogTest, UnlockRefusedWaitsForTheNextTry)
 {
+    // The box offers the mask, selected, so that typing replaces it.
+    auto expectMask = [this] {
+        EXPECT_EQ(Edit(unlock, "edName")->text(), "****");
+        EXPECT_EQ(Edit(unlock, "edName")->selectedText(), "****");
+    };
     unlock.show();
+    expectMask();
     QTest::keyClicks(Edit(unlock, "edName"), QStringLiteral("0000"));
     Button(unlock, "btnOK")->click();
     unlock.SetResult(0);
@@ -235,9 +247,11 @@ TEST_F(LockDialogTest, UnlockRefusedWaitsForTheNextTry)
     EXPECT_EQ(messages[0], "Password Error!!");
     EXPECT_TRUE(unlock.isVisible());
     EXPECT_FALSE(unlock.AnyTimerActive());
-    EXPECT_EQ(Edit(unlock, "edName")->text(), "");
+    expectMask();
     EXPECT_FALSE(Button(unlock, "btnOK")->isEnabled());
     ASSERT_EQ(services.sent.size(), 1u);
+    QTest::keyClicks(Edit(unlock, "edName"), QStringLiteral("1234"));
+    EXPECT_TRUE(Button(unlock, "btnOK")->isEnabled());
     EXPECT_EQ(disconnects, 0);
 }
 
@@ -327,4 +341,32 @@ TEST_F(LockDialogTest, WithoutHooksTheMainWindowsLinkStateDecides)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], main->GetLanguageText("SID_INFO_CON_FIRST"));
     EXPECT_FALSE(bare.isVisible());
+}
+
+TEST_F(LockDialogTest, NoCoreDumpWhileAPasswordDialogIsShown)
+{
+    auto dumpable = [] { return ::prctl(PR_GET_DUMPABLE); };
+    ASSERT_EQ(dumpable(), 1);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int expected;
+    } steps[] = {
+        {"unlock shown", [this] { unlock.show(); }, 0},
+        {"set-up shown as well", [this] { setup.show(); }, 0},
+        {"unlock hidden, set-up still shown", [this] { unlock.hide(); }, 0},
+        {"both hidden", [this] { setup.hide(); }, 1},
+        {"set-up shown again", [this] { setup.show(); }, 0},
+        {"set-up gone by Cancel", [this] { Button(setup, "btnExit")->click(); }, 1},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(dumpable(), s.expected) << s.step;
+    }
+    {
+        TfmLockPassWord destroyedWhileShown;
+        destroyedWhileShown.show();
+        EXPECT_EQ(dumpable(), 0);
+    }
+    EXPECT_EQ(dumpable(), 1);
 }

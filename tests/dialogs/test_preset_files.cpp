@@ -1,5 +1,7 @@
 // Where a save goes and how the files are written and read.
 
+#include "common/FileTraps.h"
+#include "link/UnitFiles.h"
 #include "mainwindow/PresetFiles.h"
 #include "platform/FileDialog.h"
 
@@ -113,4 +115,40 @@ TEST(FileBytes, ReadsAtMostTheHead)
     EXPECT_EQ(ReadFileHead(d + "/ten", 100)->size(), 10u);
     EXPECT_FALSE(ReadFileHead(d + "/none", 10).has_value());
     EXPECT_FALSE(ReadFileHead(d, 10).has_value()) << "a folder is no file";
+}
+
+TEST(FileBytes, AFullDiskKeepsTheOldFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const QString d = disk.Path();
+    const QString old = d + "/old";
+    // A preset file fits in the file's buffer, a unit file does not.
+    for (std::size_t size : {PRESET_FILE_SIZE, UNIT_FILE_SIZE}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(Put(old, QByteArray(1000, 'o')));
+        ASSERT_TRUE(disk.Fill());
+        EXPECT_FALSE(WriteFileBytes(old, BSTM(size, 0x5A)));
+        EXPECT_EQ(Get(old), QByteArray(1000, 'o'));
+        EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), (QStringList{"filler", "old"}))
+            << "no part-written file is left behind";
+        ASSERT_TRUE(QFile::remove(d + "/filler"));
+    }
+    // With room again the same save goes through.
+    EXPECT_TRUE(WriteFileBytes(old, BSTM(PRESET_FILE_SIZE, 0x5A)));
+    EXPECT_EQ(Get(old), QByteArray(int(PRESET_FILE_SIZE), 0x5A));
+}
+
+TEST(FileBytes, OnlyRegularFilesAreReadOrReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FifoTrap pipe(dir.path() + "/pipe.prs");
+    ASSERT_TRUE(pipe.Made());
+    EXPECT_FALSE(ReadFileHead(dir.path() + "/pipe.prs", 10).has_value());
+    EXPECT_FALSE(WriteFileBytes(dir.path() + "/pipe.prs", BSTM{1, 2, 3}));
+    EXPECT_FALSE(pipe.Caught()) << "a reader waited on the pipe";
+    EXPECT_TRUE(pipe.StillAPipe()) << "the pipe was replaced";
+    EXPECT_FALSE(ReadFileHead("/dev/zero", 10).has_value()) << "a device is no file";
 }

@@ -75,6 +75,24 @@ TEST_F(SmallWindowTest, ProgressTimeOutClosesTheWindowAndSaysSo)
     EXPECT_EQ(messages.size(), 1u);
 }
 
+TEST_F(SmallWindowTest, ProgressTimeOutSaysSoInTheLanguage)
+{
+    TfmProcess process;
+    const struct {
+        const QString& language;
+        const char* text;
+    } cases[] = {{LanguageTexts::kChineseGB, "机台没有回应 !!"}, {LanguageTexts::kEnglish, "No answer from the unit !!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        main->Texts().setLanguage(c.language);
+        messages.clear();
+        process.ShowNonModal();
+        process.ArmTimeout(0, [] {});
+        QTRY_COMPARE(messages.size(), std::size_t(1));
+        EXPECT_EQ(messages[0], QString::fromUtf8(c.text));
+    }
+}
+
 TEST_F(SmallWindowTest, InformationShowsTheCallersMessageInTheLanguage)
 {
     TfmInformation info;

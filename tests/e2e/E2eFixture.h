@@ -167,7 +167,7 @@ protected:
     {
         ++lockPrompts;
         const qsizetype before = messages.size();
-        QTest::keyClicks(fmLockPassWord->ControlAs<QLineEdit>("edName"), QString::fromStdString(password));
+        QTest::keyClicks(fmLockPassWord->ControlAs<QLineEdit>("edName"), password);
         if (auto* ok = fmLockPassWord->ControlAs<QPushButton>("btnOK"); ok && ok->isEnabled())
             ok->click();
         WaitFor([&] { return !fmLockPassWord->isVisible() || messages.size() > before; }, 10000);
@@ -249,7 +249,9 @@ protected:
     std::unique_ptr<TfmMain> main;
     QStringList shown;
     QStringList messages;
-    std::string password = "0000";
+    // What the user types when the unit asks (kept as text only: no 8-bit
+    // copy of it is made outside the editor).
+    QString password = QStringLiteral("0000");
     int lockPrompts = 0;
     int scansWithoutUnit = 0;
 };

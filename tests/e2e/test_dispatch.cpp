@@ -262,3 +262,59 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
     ExpectModelHoldsBlock(sim.Block());
     ExpectQuiet();
 }
+
+TEST_F(DispatchTest, AMissingMeterOrLabelEndsTheLevelHandlerThere)
+{
+    // Every output's compressor works, so each light would follow its bit.
+    for (int ch = 3; ch <= 6; ++ch)
+        main->UnitControl()->SetComp(ch, {2, 40, 800, 100});
+    // Meter names by channel: the inputs one each, the outputs two each.
+    const std::vector<std::vector<const char*>> meters = {
+        {"pbLevelBackupInA"}, {"pbLevelBackupInB"}, {"pbLevelBackupInC"}, {"pbLevelOut1", "pbLevelBackupOut1"},
+        {"pbLevelOut2", "pbLevelBackupOut2"}, {"pbLevelOut3", "pbLevelBackupOut3"}, {"pbLevelOut4", "pbLevelBackupOut4"}};
+    const struct {
+        const char* missing;
+        int channel;
+    } cases[] = {{"Label3", 5}, {"pbLevelBackupOut2", 4}, {"pbLevelBackupInB", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Reply(0x40, LevelPayload(0x00, 0x3E, 0x00));  // every meter at 5
+        delete main->Find<QWidget>(c.missing);
+        ASSERT_EQ(main->Find<QWidget>(c.missing), nullptr);
+        Reply(0x40, LevelPayload(0x00, 0x3F, 0x00, 0x0F));  // at 8, every light on
+        for (int ch = 0; ch < 7; ++ch)
+            for (const char* m : meters[std::size_t(ch)])
+                if (main->Find<QWidget>(m))
+                    EXPECT_EQ(MeterPosition(m), ch <= c.channel ? 8 : 5) << m;
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_FALSE(main->Find<RectLight>(QStringLiteral("ilrCompLedOut%1").arg(k))->IsOn()) << k;
+    }
+}
+
+TEST_F(DispatchTest, TheCurrentPresetsNameComesFromItsOwnSlot)
+{
+    auto named = [](const char* name) {
+        BSTM block = UnitSim::DefaultBlock();
+        std::copy(name, name + 7, block.begin() + 1);
+        return block;
+    };
+    sim.StoreSlot(2, named("THREE  "));
+    sim.StoreSlot(3, named("FOUR   "));
+    sim.Answer(LCmd::MakeFrame(1, CmdCode::RECALL, BSTM{3}.data(), 1));  // U03 is current
+    sim.SetBlock(named("CURRENT"));
+    ASSERT_EQ(sim.CurrentPreset(), 3);
+    // Between the name replies and the last chunk the model holds the name
+    // the unit gave for its current preset.
+    sim.SetReplyDelay(10);
+    QString duringRead;
+    auto modelName = [this] {
+        const auto& block = main->UnitControl()->Block();
+        return QString::fromLatin1(reinterpret_cast<const char*>(block.data()) + 1, 7);
+    };
+    When([this] { return sim.ReceivedCount(0x27) > 0; }, [&] { duringRead = modelName(); });
+    main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
+    ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x27) == 32 && !fmProcess->IsShowing(); }));
+    EXPECT_EQ(duringRead, "THREE  ");
+    EXPECT_EQ(main->CurrentPreset(), 3);
+    EXPECT_EQ(modelName(), "CURRENT") << "the block read last has the final word";
+}

@@ -4,6 +4,9 @@
 
 #include "PresetE2e.h"
 
+#include "common/FileTraps.h"
+#include "link/LComm.h"
+
 TEST_F(PresetE2eTest, StoresIntoU01AndU16AndRecallsThemAndF01)
 {
     StartSerialUnit();
@@ -176,6 +179,77 @@ TEST_F(PresetE2eTest, AFailedSaveSaysSoAndLeavesFilesAsTheyWere)
     main->Find<QAction>("Save")->trigger();
     EXPECT_EQ(ReadAll(old).size(), 1567);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PresetE2eTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    const QString old = disk.Path() + "/hall.prs";
+    const QByteArray kept(1567, 'k');
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(kept) == kept.size());
+    }
+    ASSERT_TRUE(disk.Fill());
+    files["sdSavePreset"] = old;
+    main->Find<QAction>("Save")->trigger();
+    EXPECT_EQ(messages, QStringList{main->GetLanguageText("SID_INFO_ERROR_FILE")});
+    EXPECT_EQ(ReadAll(old), kept);
+}
+
+TEST_F(PresetE2eTest, APipeChosenAsAPresetFileIsRefusedAtOnce)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    FifoTrap pipe(dir.filePath("pipe.prs"));
+    ASSERT_TRUE(pipe.Made());
+    const QString error = main->GetLanguageText("SID_INFO_ERROR_FILE");
+    const ParamBlock before = main->UnitControl()->Block();
+    for (const char* entry : {"Open", "Save"}) {
+        SCOPED_TRACE(entry);
+        messages.clear();
+        files["odOpenPreset"] = files["sdSavePreset"] = dir.filePath("pipe.prs");
+        main->Find<QAction>(entry)->trigger();
+        EXPECT_EQ(messages, QStringList{error});
+        EXPECT_FALSE(pipe.Caught()) << "the window waited on the pipe";
+        EXPECT_TRUE(pipe.StillAPipe());
+    }
+    EXPECT_EQ(main->UnitControl()->Block(), before);
+    ExpectQuiet();
+}
+
+TEST_F(PresetE2eTest, OpeningAPresetFileMutesTheOutputsBeforeTheSetGoesOut)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    LUnitControl edited;
+    const std::string image = edited.ToImage();
+    const QString path = WriteFile("set.prs", QByteArray(image.data(), int(image.size())) + "\r\n");
+    // Nothing of the editor's own is on its way when the file is opened.
+    main->Timer("tmInLevelDet")->stop();
+    ASSERT_TRUE(WaitFor([this] {
+        return !main->Timer("tmLinkOutData")->isActive() && main->CommLink()->QueuedFrames() == 0
+               && !main->CommLink()->AwaitingReply();
+    }));
+    sim.ClearReceived();
+    files["odOpenPreset"] = path;
+    main->Find<QAction>("Open")->trigger();
+    ASSERT_TRUE(WaitTransferDone());
+    // The open mutes every output, then loading the set mutes them too
+    // before the set's first value, the preset name.
+    std::vector<BSTM> ahead;
+    for (const BSTM& f : sim.Received()) {
+        const LCmd cmd(f, 1);
+        if (cmd.GetCode() == CmdCode::PRESETNAME)
+            break;
+        ahead.push_back(cmd.GetPayload());
+        EXPECT_EQ(cmd.GetCode(), CmdCode::MUTE);
+    }
+    EXPECT_EQ(ahead, (std::vector<BSTM>{{13, 1}, {13, 1}}));
+    ExpectQuiet();
 }
 
 TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)

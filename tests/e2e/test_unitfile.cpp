@@ -3,6 +3,8 @@
 
 #include "PresetE2e.h"
 
+#include "common/FileTraps.h"
+
 namespace {
 
 // A slot block of its own for each slot.
@@ -130,6 +132,17 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
     ASSERT_EQ(good.size(), 26793);
     QByteArray lower = good;
     lower.replace(0, 16, "*quavertonev010*");
+    // Right size and magic, but no record that would be written back: each
+    // would still have wiped the unit's presets.
+    auto records = [&good](const std::function<void(QByteArray& record, int r)>& change) {
+        QByteArray file = good;
+        for (int r = 0; r < 17; ++r) {
+            QByteArray record = file.mid(35 + 1574 * r, 1572);
+            change(record, r);
+            file.replace(35 + 1574 * r, 1572, record);
+        }
+        return file;
+    };
     const struct {
         const char* name;
         QByteArray content;
@@ -139,6 +152,10 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         {"short.unt", good.left(26790)},  // the last record is cut
         {"lower.unt", lower},
         {"garbage.unt", QByteArray(26793, '\x5A')},
+        {"no-presets.unt", records([](QByteArray& rec, int) { rec.fill(char(100)); })},
+        {"foreign-slots.unt", records([](QByteArray& rec, int r) { rec[0] = char(r + 2); })},
+        {"skipped.unt", records([](QByteArray& rec, int) { rec[1] = char(0xFF); })},
+        {"garbage-records.unt", good.left(35) + QByteArray(26793 - 35, '\x5A')},
     };
     const QString error = main->GetLanguageText("SID_INFO_ERROR_DOWNLAOD");
     for (const auto& c : cases) {
@@ -155,6 +172,14 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
     messages.clear();
     main->Find<QAction>("Download")->trigger();
     EXPECT_EQ(messages, QStringList{error});
+    // A named pipe is no file: refused at once, nothing waits on it.
+    FifoTrap pipe(dir.filePath("pipe.unt"));
+    ASSERT_TRUE(pipe.Made());
+    files["odOpenUnit"] = dir.filePath("pipe.unt");
+    messages.clear();
+    main->Find<QAction>("Download")->trigger();
+    EXPECT_EQ(messages, QStringList{error});
+    EXPECT_FALSE(pipe.Caught());
     EXPECT_EQ(sim.ReceivedCount(CmdCode::FACTORY_DEFAULT), 0u);
     EXPECT_EQ(sim.ReceivedCount(CmdCode::DOWNLOAD), 0u);
     EXPECT_TRUE(sim.SlotUsed(4));

@@ -2,6 +2,11 @@
 // the simulated unit; plugging and unplugging.
 #include "E2eFixture.h"
 
+#include "dialogs/FHidData.h"
+
+#include <QAction>
+#include <QRegularExpression>
+
 TEST_F(E2eTest, ReadsOverUsbAndSurvivesUnplugMidRead)
 {
     const BSTM block = PatternBlock();
@@ -61,4 +66,33 @@ TEST_F(E2eTest, PluggingUsbInLeavesASerialUnitAlone)
     EXPECT_EQ(usbSim.ReceivedCount(0x10), 0u);
     ExpectQuiet();
     main->UseHidBackend(nullptr); // before the fake device's state goes
+}
+
+TEST_F(E2eTest, TheTrafficWindowListsTheReportsOfTheUsbLinkOnly)
+{
+    auto* entry = main->Find<QAction>("HidData");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    ASSERT_TRUE(fmHidData->isVisible());
+    // A serial unit's frames are no reports: nothing is listed.
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_TRUE(WaitFor([this] { return MeterPosition("pbLevelBackupInC") > 0; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(fmHidData->Lines().isEmpty()) << fmHidData->Lines().join('\n').toStdString();
+    main->Disconnect();
+    pty.Stop();
+
+    // Over USB every report is listed, written and read.
+    FakeHidState state;
+    main->UseHidBackend(UnitOnUsb(sim, state));
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_TRUE(WaitFor([] {
+        const QStringList lines = fmHidData->Lines();
+        return lines.filter(QRegularExpression("^W 00  10 02 00 01 01 40 ")).size() > 0
+               && lines.filter(QRegularExpression("^R 00  10 02 01 00 [0-9A-F]{2} 40 ")).size() > 0;
+    }));
+    fmHidData->hide();
+    main->Disconnect();
+    main->UseHidBackend(nullptr);
 }

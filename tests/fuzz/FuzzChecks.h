@@ -78,9 +78,12 @@ inline bool UnitFile(const std::uint8_t* data, std::size_t size)
     const auto file = ReadUnitFile(std::span<const std::uint8_t>(data, size));
     if (!file)
         return size < UNIT_FILE_MIN_SIZE || std::memcmp(data, UNIT_FILE_MAGIC, UNIT_FILE_MAGIC_SIZE) != 0;
+    // A file is written back only with a record to write.
+    bool any = false;
     for (std::size_t r = 0; r < UNIT_FILE_RECORDS; ++r) {
         if (!IsUnitRecordToSend(*file, r))
             continue;
+        any = true;
         const auto& rec = file->records[r];
         if (rec[0] != r + 1)
             return false;
@@ -91,7 +94,7 @@ inline bool UnitFile(const std::uint8_t* data, std::size_t size)
                 return false;
         }
     }
-    return true;
+    return any == HasUnitRecordToSend(*file);
 }
 
 }  // namespace fuzzcheck

@@ -55,6 +55,21 @@ QString ParentName(QWidget* w, QWidget* canvas)
     return p ? p->objectName() : QString();
 }
 
+// The controls as the tables build them, before the window fills them from
+// the parameter model.
+struct BuiltControls {
+    BuiltControls() { BuildControls(&canvas, MainControls(), index); }
+    template <class T>
+    T* Get(const QString& name) const
+    {
+        T* c = index.Get<T>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    QWidget canvas;
+    NameIndex index;
+};
+
 int Count(const QRegularExpression& re)
 {
     int n = 0;
@@ -110,28 +125,29 @@ TEST(MainCatalogueTables, FamilyCounts)
     }
 }
 
-TEST_F(MainWindowTest, EveryRowIsBuiltAsItsTableSays)
+TEST(MainCatalogueTables, EveryRowIsBuiltAsItsTableSays)
 {
-    QWidget* canvas = main->Canvas();
+    BuiltControls built;
+    QWidget* canvas = &built.canvas;
     for (const ControlSpec& s : MainControls()) {
         const std::string n = s.name.toStdString();
         // Found by name without case.
-        QObject* o = main->FindComponent(s.name.toUpper());
+        QObject* o = built.index.Find(s.name.toUpper());
         ASSERT_NE(o, nullptr) << n;
         EXPECT_EQ(o->objectName(), s.name);
         EXPECT_TRUE(IsOfKind(o, s.kind)) << n << " is not a " << ControlKindName(s.kind);
         auto* w = qobject_cast<QWidget*>(o);
         ASSERT_NE(w, nullptr) << n;
         EXPECT_EQ(ParentName(w, canvas), s.parent) << n;
-        // The window starts on the gain page; everything else is as built.
-        const bool gainPair = s.name == "rzgFftGain" || s.name == "rzgParamGain";
-        EXPECT_EQ(w->isHidden(), bool(s.flags & kHidden) && !gainPair) << n;
+        EXPECT_EQ(w->isHidden(), bool(s.flags & kHidden)) << n;
         EXPECT_EQ(ControlTag(o), s.tag) << n;
         if (auto* bar = qobject_cast<TrackBar*>(o)) {
             EXPECT_EQ(bar->minimum(), s.min) << n;
             EXPECT_EQ(bar->maximum(), s.max) << n;
             EXPECT_EQ(bar->Position(), s.position) << n;
             EXPECT_EQ(bar->orientation(), s.flags & kHorizontal ? Qt::Horizontal : Qt::Vertical) << n;
+            EXPECT_EQ(bar->pageStep(), s.pageStep) << n;
+            EXPECT_GT(s.pageStep, 0) << n;
         } else if (auto* ud = qobject_cast<UpDown*>(o)) {
             EXPECT_EQ(ud->Min(), s.min) << n;
             EXPECT_EQ(ud->Max(), s.max) << n;
@@ -152,9 +168,10 @@ TEST_F(MainWindowTest, EveryRowIsBuiltAsItsTableSays)
     }
 }
 
-// Values fixed for the families, checked against the built window.
-TEST_F(MainWindowTest, FamilySpotChecks)
+// Values fixed for the families, checked against the built controls.
+TEST(MainCatalogueTables, FamilySpotChecks)
 {
+    BuiltControls built;
     const struct {
         const char* name;
         int min, max, pos, tag;
@@ -175,7 +192,7 @@ TEST_F(MainWindowTest, FamilySpotChecks)
         {"isRvbStereo", 0, 250, 200, 2},      {"isRvbReflect", 0, 100, 80, 1},
     };
     for (const auto& b : bars) {
-        auto* bar = Get<TrackBar>(b.name);
+        auto* bar = built.Get<TrackBar>(b.name);
         if (!bar)
             continue;
         EXPECT_EQ(bar->minimum(), b.min) << b.name;
@@ -184,7 +201,23 @@ TEST_F(MainWindowTest, FamilySpotChecks)
         EXPECT_EQ(bar->Tag(), b.tag) << b.name;
     }
     for (const char* name : {"isEqFreqOut3", "isEqBwOut5", "isEqGainOut6"})
-        EXPECT_EQ(Get<TrackBar>(name)->orientation(), Qt::Horizontal) << name;
+        EXPECT_EQ(built.Get<TrackBar>(name)->orientation(), Qt::Horizontal) << name;
+    // Page steps: Page Up/Down and a click beside the handle.
+    const struct {
+        const char* name;
+        int page;
+    } pages[] = {{"isEqFreqInA", 15},     {"isEqFreqOut3", 6},     {"isEqBwOut2", 5},      {"isEqGainOut4", 3},
+                 {"isEqGainOut6", 2},     {"isLowCutFreqInC", 15}, {"isHighCutFreqOut3", 7}, {"isGainInB", 6},
+                 {"isMicVolBackup1", 6},  {"isGainBackupOut5", 5}, {"isBgmGain", 5},       {"isRvbBalBackupOut2", 10},
+                 {"isCompThresholdOut4", 6}, {"isRDelayOut4", 240}, {"isDelayOut3", 240},  {"isEchoRepeat2", 5},
+                 {"isEchoPreDelay", 20},  {"isRvbTime", 10},       {"isRvbPreDelay", 24},  {"isRvbExciter", 24},
+                 {"isRvbReflect", 7},     {"isRvbStereo", 5}};
+    for (const auto& p : pages)
+        EXPECT_EQ(built.Get<TrackBar>(p.name)->pageStep(), p.page) << p.name;
+    // The selected band's texts of the woofer and the effect equalisers show
+    // in labels; their frequency boxes only take the keyboard focus.
+    for (const char* name : {"lbEqFreqOut3", "lbEqFreqOut5", "lbEqFreqOut6"})
+        EXPECT_EQ(built.Get<Label>(name)->text(), "19.7Hz") << name;
 
     const struct {
         const char* name;
@@ -202,14 +235,14 @@ TEST_F(MainWindowTest, FamilySpotChecks)
         {"rzsKeyShiftAddInC", 1, 0, false}, {"rzsKeyShiftSubInC", 0, 0, false}, {"rzsLimitAddOut5", 7, 0, false},
     };
     for (const auto& b : buttons) {
-        auto* button = Get<BitmapButton>(b.name);
+        auto* button = built.Get<BitmapButton>(b.name);
         if (!button)
             continue;
         EXPECT_EQ(button->Tag(), b.tag) << b.name;
         EXPECT_EQ(button->GroupIndex(), b.group) << b.name;
         EXPECT_EQ(button->IsDown(), b.down) << b.name;
     }
-    EXPECT_EQ(Get<BitmapButton>("rzbEq6Out2")->text(), "6");
+    EXPECT_EQ(built.Get<BitmapButton>("rzbEq6Out2")->text(), "6");
 
     const struct {
         const char* name;
@@ -224,21 +257,24 @@ TEST_F(MainWindowTest, FamilySpotChecks)
         {"cvdLimitBackupInC", "100", 2, false}, {"cvdRvbStereo", "40ms", 0, true},   {"cvdCompThresholdOut1", "+0.0dB", 0, true},
     };
     for (const auto& b : boxes) {
-        auto* box = Get<ValueBox>(b.name);
+        auto* box = built.Get<ValueBox>(b.name);
         if (!box)
             continue;
         EXPECT_EQ(box->text(), b.text) << b.name;
         EXPECT_EQ(box->Tag(), b.tag) << b.name;
         EXPECT_EQ(box->isReadOnly(), b.readOnly) << b.name;
-        EXPECT_EQ(box->size(), QSize(58, 24)) << b.name;
+        // The woofer's frequency box only takes the focus, under its plate.
+        if (QString(b.name) != "cvdEqFreqOut3") {
+            EXPECT_EQ(box->size(), QSize(58, 24)) << b.name;
+        }
     }
-    EXPECT_EQ(Get<Label>("lbEqBwOut3")->text(), "0.4");
-    EXPECT_EQ(Get<Label>("lbEqGainOut6")->text(), "+0.0dB");
-    EXPECT_EQ(Get<Label>("lbPstNum")->text(), "F01");
-    EXPECT_EQ(Get<Label>("lbPstName")->text(), "Default");
-    EXPECT_EQ(Get<Label>("lbN25Out2")->text(), "-25");
-    EXPECT_EQ(Get<EditBox>("edOut3Agc")->text(), "  +0.0dB");
-    EXPECT_EQ(Get<EditBox>("edOut3Agc")->Tag(), 5);
+    EXPECT_EQ(built.Get<Label>("lbEqBwOut3")->text(), "0.4");
+    EXPECT_EQ(built.Get<Label>("lbEqGainOut6")->text(), "+0.0dB");
+    EXPECT_EQ(built.Get<Label>("lbPstNum")->text(), "F01");
+    EXPECT_EQ(built.Get<Label>("lbPstName")->text(), "Default");
+    EXPECT_EQ(built.Get<Label>("lbN25Out2")->text(), "-25");
+    EXPECT_EQ(built.Get<EditBox>("edOut3Agc")->text(), "  +0.0dB");
+    EXPECT_EQ(built.Get<EditBox>("edOut3Agc")->Tag(), 5);
 
     const struct {
         const char* name;
@@ -247,7 +283,7 @@ TEST_F(MainWindowTest, FamilySpotChecks)
                    {"udMicLimitBackup2", 0, 100, 100, 1}, {"udLimitInC", 0, 100, 100, 2},
                    {"udLimitBackupOut5", 0, 100, 100, 1}};
     for (const auto& h : holders) {
-        auto* ud = Get<UpDown>(h.name);
+        auto* ud = built.Get<UpDown>(h.name);
         if (!ud)
             continue;
         EXPECT_EQ(ud->Min(), h.min) << h.name;
@@ -255,23 +291,27 @@ TEST_F(MainWindowTest, FamilySpotChecks)
         EXPECT_EQ(ud->Position(), h.pos) << h.name;
         EXPECT_EQ(ud->Tag(), h.tag) << h.name;
     }
-    EXPECT_TRUE(Get<UpDown>("udMicLimit")->isHidden());
-    EXPECT_FALSE(Get<UpDown>("udOut3Agc")->isHidden());
+    EXPECT_TRUE(built.Get<UpDown>("udMicLimit")->isHidden());
+    EXPECT_FALSE(built.Get<UpDown>("udOut3Agc")->isHidden());
 
     const QStringList slopes = {"BW -6", "BL -6", "BW -12", "BL -12", "LK -12",
                                 "BW -18", "BL -18", "BW -24", "BL -24", "LK -24"};
     for (const char* name : {"rzcLowCutSlopInA", "rzcLowCutSlopInB", "rzcLowCutSlopInC", "rzcLowCutSlopOut3",
                              "rzcHighCutSlopOut3"}) {
-        auto* combo = Get<ComboBox>(name);
+        auto* combo = built.Get<ComboBox>(name);
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
         EXPECT_EQ(items, slopes) << name;
         EXPECT_EQ(combo->currentText(), QString(name) == "rzcLowCutSlopInC" ? "BW -12" : "LK -24") << name;
     }
-    EXPECT_EQ(Get<ComboBox>("rzcHighCutSlopOut3")->Tag(), 5);
+    EXPECT_EQ(built.Get<ComboBox>("rzcHighCutSlopOut3")->Tag(), 5);
+}
 
-    // Curve displays, meters, editors: names, Tags and places.
+// Curve displays, meters, editors: names, Tags and places once the window
+// is laid out.
+TEST_F(MainWindowTest, GraphsInTheirPlaces)
+{
     const struct {
         const char* name;
         int tag;
@@ -301,7 +341,6 @@ TEST_F(MainWindowTest, FamilySpotChecks)
     EXPECT_EQ(Get<QWidget>("sHeadBase")->geometry(), QRect(0, 0, 1110, 40));
     EXPECT_EQ(Get<QWidget>("lbWorkingStatus")->geometry().topLeft(), QPoint(710, 16));
     EXPECT_EQ(Get<QWidget>("lbWorkingStatus")->width(), 312);
-    EXPECT_NE(main->FindComponent("HidCtl"), nullptr);
 }
 
 TEST_F(MainWindowTest, TimersAndFileDialogs)
@@ -310,7 +349,9 @@ TEST_F(MainWindowTest, TimersAndFileDialogs)
         const char* name;
         int interval;
         bool running;
-    } timers[] = {{"tmStartConnect", 300, true}, {"tmCheckLink", 1000, true}, {"tmLinkOutData", 1, false},
+    } timers[] = {{"tmStartConnect", 300, true}, {"tmCheckLink", 1000, true},
+                  // The start-up fill's keep-alive request waits in the pending slot.
+                  {"tmLinkOutData", 1, true},
                   {"tmPolling", 1, false},       {"tmInLevelDet", 300, false}, {"tmUpload", 300, false},
                   {"tmDisconnect", 300, false},  {"tmComScan", 1, false},      {"tmLockPrompt", 100, false},
                   {"tmProcessShow", 100, false}, {"tmEqCurve", 1, false},      {"tmHpLpCurve", 1, false},
@@ -340,6 +381,7 @@ TEST_F(MainWindowTest, TimersAndFileDialogs)
         EXPECT_EQ(dialog->Filter(), d.filter) << d.name;
         EXPECT_EQ(dialog->AskOverwrite(), d.ask) << d.name;
     }
+    EXPECT_NE(main->FindComponent("HidCtl"), nullptr);
 }
 
 TEST_F(MainWindowTest, MenuTree)

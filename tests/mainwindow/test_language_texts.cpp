@@ -91,6 +91,8 @@ const char *const kEnglishKeyOrder =
     "SID_DOWNLOAD_PRESET SID_STORE_PRESET SID_LOAD_PRESET SID_UPLOAD_PARAMETER "
     // Why a serial port or the USB unit could not be opened, in all three lists.
     "SID_PORT_NO_ACCESS SID_PORT_IN_USE SID_PORT_OPEN_ERROR SID_PORT_SETUP_ERROR SID_USB_NO_ACCESS "
+    // The progress window's time-out, in all three lists.
+    "SID_PROCESS_NO_ANSWER "
     ;
 
 // Keys the Simplified list does not carry, and those the Traditional list
@@ -129,6 +131,7 @@ const TextCase kTexts[] = {
     {"SID_UPLOAD_PARAMETER", "Upload parameters now , please wait...", "上传参数中 , 请稍候...",
      "上傳參數中 , 請稍候..."},
     {"SID_OUT5_DOUBLE", "Direct", "直达声", "直達聲"},
+    {"SID_PROCESS_NO_ANSWER", "No answer from the unit !!", "机台没有回应 !!", "機臺沒有回應 !!"},
     {"SID_NUMBER", "  Number", "  编号", "  編號"},
     {"SID_MIC_FBT1", "Level 1", "1级", "1級"},
     {"SID_BD_LEVEL", "LEVEL", "音量", "音量"},
@@ -234,9 +237,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 359);
-    EXPECT_EQ(simplified.size(), 352);
-    EXPECT_EQ(traditional.size(), 320);
+    EXPECT_EQ(english.size(), 360);
+    EXPECT_EQ(simplified.size(), 353);
+    EXPECT_EQ(traditional.size(), 321);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 

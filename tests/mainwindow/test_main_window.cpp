@@ -218,13 +218,14 @@ TEST_F(MainWindowTest, GainPageCopiesFreshCurvesOnEachVisit)
     EXPECT_EQ(effectView->Display()->objectName(), "fftGainOut5");
 
     auto mark = [](Plot* p, double v) { p->Block(Plot::kTotalBlock)->response.fill(v); };
+    const double shown = micView->Block(0)->response[100];
     mark(micA, 3.0);
     mark(music, -2.0);
     mark(echo, 1.5);
     // Switching among other pages leaves the gain views alone.
     QTest::mouseClick(Get<BitmapButton>("rzbMenuOut1"), Qt::LeftButton);
     QTest::mouseClick(Get<BitmapButton>("rzbMenuOut2"), Qt::LeftButton);
-    EXPECT_EQ(micView->Block(0)->response[100], 0.0);
+    EXPECT_EQ(micView->Block(0)->response[100], shown);
     // Arriving on the gain page copies each source's summed curve.
     QTest::mouseClick(Get<BitmapButton>("rzbMenuGain"), Qt::LeftButton);
     EXPECT_EQ(micView->Block(0)->response[100], 3.0);

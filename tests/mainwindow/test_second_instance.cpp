@@ -2,12 +2,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/StopProcess.h"
+
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,18 +32,6 @@ QProcessEnvironment PrivateEnvironment(const QString& dir)
     return env;
 }
 
-// Ends a process the test started, whatever state it is in.
-void Stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-}
-
 }  // namespace
 
 TEST(SecondInstance, EndsAndRaisesTheFirst)
@@ -48,7 +41,7 @@ TEST(SecondInstance, EndsAndRaisesTheFirst)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString socket = QDir(dir.path()).filePath(QString("quavertone-editor-%1.sock").arg(::getuid()));
+    const QString socket = QDir(dir.path()).filePath("quavertone-editor/editor.sock");
 
     QProcess first;
     first.setProcessEnvironment(PrivateEnvironment(dir.path()));
@@ -66,12 +59,12 @@ TEST(SecondInstance, EndsAndRaisesTheFirst)
     const bool secondEnded = second.waitForFinished(20000);
     EXPECT_TRUE(secondEnded);
     const QString err = QString::fromLocal8Bit(second.readAllStandardError());
-    Stop(second);
+    StopProcess(second);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(err.contains("brought to the front")) << err.toStdString();
     // The first keeps running.
     EXPECT_EQ(first.state(), QProcess::Running);
-    Stop(first);
+    StopProcess(first);
     EXPECT_EQ(first.state(), QProcess::NotRunning);
 }
 
@@ -82,7 +75,7 @@ TEST(SecondInstance, ALockLeftByADeadProcessDoesNotBlockTheStart)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString socket = QDir(dir.path()).filePath(QString("quavertone-editor-%1.sock").arg(::getuid()));
+    const QString socket = QDir(dir.path()).filePath("quavertone-editor/editor.sock");
 
     // A first instance killed without cleaning up leaves its lock behind.
     QProcess crashed;
@@ -100,7 +93,7 @@ TEST(SecondInstance, ALockLeftByADeadProcessDoesNotBlockTheStart)
     next.start(editor, {});
     ASSERT_TRUE(next.waitForStarted(10000));
     // The lock file names its holder's pid.
-    const QString lock = QDir(dir.path()).filePath(QString("quavertone-editor-%1.lock").arg(::getuid()));
+    const QString lock = QDir(dir.path()).filePath("quavertone-editor/editor.lock");
     auto holder = [&lock] {
         QFile f(lock);
         return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
@@ -113,8 +106,71 @@ TEST(SecondInstance, ALockLeftByADeadProcessDoesNotBlockTheStart)
     probe.start(editor, {});
     EXPECT_TRUE(probe.waitForFinished(20000));
     const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
-    Stop(probe);
+    StopProcess(probe);
     EXPECT_TRUE(err.contains("brought to the front")) << err.toStdString();
     EXPECT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
-    Stop(next);
+    StopProcess(next);
+}
+
+// Another user of the machine prepares the shared temporary folder before the
+// editor first starts without a run-time folder: Qt's own fall-back folder,
+// taken so that Qt offers none; a lock that a live process holds under the
+// editor's former name there; and, in one case, the editor's own folder name.
+// The editor starts and runs all the same.
+TEST(SecondInstance, WhatAnotherUserPlantsInTheSharedTempFolderStopsNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting files of another user needs root";
+    const QString editor = EditorPath();
+    ASSERT_TRUE(QFileInfo(editor).isExecutable());
+    const uid_t other = 65534;  // "nobody"
+    const struct {
+        const char* name;
+        bool folderTaken;
+    } cases[] = {{"lock planted", false}, {"folder taken as well", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString shared = dir.path();
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        auto plantFolder = [&](const QString& name) {
+            const QByteArray path = QFile::encodeName(QDir(shared).filePath(name));
+            return ::mkdir(path.constData(), 0700) == 0 && ::chown(path.constData(), other, other) == 0;
+        };
+        ASSERT_TRUE(plantFolder(QStringLiteral("runtime-") + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name)));
+        // This test's own process holds the lock: it is alive and carries
+        // the name the lock names.
+        QLockFile planted(QDir(shared).filePath(QString("quavertone-editor-%1.lock").arg(::getuid())));
+        ASSERT_TRUE(planted.tryLock(0));
+        ASSERT_EQ(::chown(QFile::encodeName(planted.fileName()).constData(), other, other), 0);
+        const QString folder = QDir(shared).filePath(QString("quavertone-editor-%1").arg(::getuid()));
+        if (c.folderTaken)
+            ASSERT_TRUE(plantFolder(QFileInfo(folder).fileName()));
+
+        QProcessEnvironment env = PrivateEnvironment(shared);
+        env.remove("XDG_RUNTIME_DIR");
+        QProcess started;
+        started.setProcessEnvironment(env);
+        started.start(editor, {});
+        ASSERT_TRUE(started.waitForStarted(10000));
+        // Up and serving in a folder of its own, or up and saying that it
+        // has none.
+        const QString socket = QDir(folder).filePath("editor.sock");
+        QString err;
+        auto ready = [&] {
+            err += QString::fromLocal8Bit(started.readAllStandardError());
+            return c.folderTaken ? err.contains("not a folder of this user's alone") : QFileInfo::exists(socket);
+        };
+        for (int i = 0; i < 200 && !ready() && started.state() == QProcess::Running; ++i)
+            QTest::qWait(50);
+        EXPECT_TRUE(ready()) << err.toStdString();
+        QTest::qWait(300);
+        EXPECT_EQ(started.state(), QProcess::Running) << err.toStdString();
+        struct stat st{};
+        if (!c.folderTaken && ::stat(QFile::encodeName(folder).constData(), &st) == 0)
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder is the user's alone";
+        StopProcess(started);
+        planted.unlock();
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 #include "platform/Finder.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -143,6 +144,60 @@ TEST(UpDownHolder, StepsWithinRangeAndMayBeRefused)
     ud.Step(-1);
     EXPECT_EQ(ud.Position(), -1);
     EXPECT_EQ(spy.count(), 2);
+}
+
+// Every change of the position is reported, whoever makes it, with the
+// clamped new position; a position that stays the same is not.
+TEST(UpDownHolder, ReportsEveryChangeArrowsOrCode)
+{
+    UpDown ud;
+    ud.SetRange(-120, 0);
+    std::vector<std::pair<int, int>> seen;
+    ud.changingEx = [&](int next, int direction) {
+        seen.emplace_back(next, direction);
+        return true;
+    };
+    ud.SetPosition(-30);
+    ud.SetPosition(-30);   // unchanged: not reported
+    ud.SetPosition(-500);  // clamped to the minimum
+    ud.SetPosition(7);     // clamped to the maximum
+    ud.Step(+1);           // already at the maximum
+    ud.Step(-1);
+    const std::vector<std::pair<int, int>> want = {{-30, -1}, {-120, -1}, {0, 1}, {-1, -1}};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(ud.Position(), -1);
+    // A refused change from code keeps the position.
+    ud.changingEx = [](int, int) { return false; };
+    ud.SetPosition(-60);
+    EXPECT_EQ(ud.Position(), -1);
+}
+
+// A toggling light is lit before its handler runs, and neither a click nor
+// Tab gives it the keyboard focus.
+TEST(LightButtons, ToggleBeforeTheHandlerAndNeverTakeTheFocus)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* light = new LightButton(&window);
+    light->SetAllowAllUp(true);
+    light->setGeometry(0, 30, 60, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    edit->setFocus();
+    std::vector<bool> seen;
+    QObject::connect(light, &QAbstractButton::clicked, [&] { seen.push_back(light->IsLit()); });
+    QTest::mouseClick(light, Qt::LeftButton);
+    QTest::mouseClick(light, Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(light->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(edit->hasFocus());
+    // A light without AllowAllUp is a push light: it never stays lit.
+    auto* push = new LightButton(&window);
+    push->setGeometry(70, 30, 60, 20);
+    push->show();
+    QTest::mouseClick(push, Qt::LeftButton);
+    EXPECT_FALSE(push->IsLit());
 }
 
 TEST(Finder, ByNameWithoutCaseAndOfTheExpectedClass)

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,4 +65,30 @@ TEST(SingleInstance, AskingWithNobodyListeningFails)
     QTemporaryDir dir;
     SingleInstance lonely("qe-test", dir.path());
     EXPECT_FALSE(lonely.AskRunningToRaise(200));
+}
+
+TEST(SingleInstance, ServesWhenItsSocketListensAndSaysSoWhenItCannot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SingleInstance first("qe-test", dir.path());
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_TRUE(first.Serving());
+
+    // Something that is no socket stands where the socket goes.
+    QTemporaryDir other;
+    ASSERT_TRUE(QDir(other.path()).mkdir("qe-test.sock"));
+    SingleInstance blocked("qe-test", other.path());
+    EXPECT_TRUE(blocked.Acquire());
+    EXPECT_FALSE(blocked.Serving());
+}
+
+TEST(SingleInstance, WithoutAFolderOfItsOwnItRunsUnguarded)
+{
+    SingleInstance one("qe-test", QString());
+    SingleInstance two("qe-test", QString());
+    EXPECT_TRUE(one.Acquire());
+    EXPECT_TRUE(two.Acquire());
+    EXPECT_FALSE(one.Serving());
+    EXPECT_FALSE(two.AskRunningToRaise(100));
 }

@@ -2,6 +2,7 @@
 // editor's port list finds, until interrupted.
 
 #include "link/PortList.h"
+#include "link/PrivateFolder.h"
 #include "tools/unit-sim/UnitSimPty.h"
 
 #include <csignal>
@@ -89,7 +90,8 @@ int main(int argc, char** argv)
         if (pty.Publish(SimulatedPortFolder(true)))
             std::printf("The editor lists it as %s\n", pty.PublishedPath().c_str());
         else
-            std::fprintf(stderr, "unit-sim: cannot publish into %s\n", SimulatedPortFolder().c_str());
+            std::fprintf(stderr, "unit-sim: cannot publish: %s is not a folder of this user's alone\n",
+                         PrivateFolderPath().c_str());
     }
     std::fflush(stdout);
     while (!quit)

@@ -1,0 +1,110 @@
+// Fill benchmark: the full fill of the main window from a parameter block in
+// which every value differs from the default, and one deferred curve update
+// of a band dragged on a display. Prints the median over the repeats of the
+// time the GUI thread spends (its CPU time, which other load on the machine
+// does not inflate) and of the wall-clock time.
+//
+//   bench_fill [repeats]      default 30; QT_QPA_PLATFORM decides the screen
+#include "graphs/Plot.h"
+#include "link/Lunitcontrol.h"
+#include "mainwindow/FMain.h"
+#include "tools/unit-sim/VariedBlock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double cpu;
+    double wall;
+};
+
+// Median times of run(i); prepare(i) goes before each run, untimed.
+Timing MedianMs(int repeats, const std::function<void(int)>& prepare, const std::function<void(int)>& run)
+{
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < repeats; ++i) {
+        prepare(i);
+        QElapsedTimer t;
+        t.start();
+        const double c0 = ThreadCpuMs();
+        run(i);
+        cpu.push_back(ThreadCpuMs() - c0);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
+}
+
+// The block's bytes into the model as a parameter read brings them.
+void Read(LUnitControl& model, const BSTM& block)
+{
+    for (int k = 0; k < 32; ++k) {
+        BSTM chunk{std::uint8_t(k)};
+        for (int i = 0; i < 50; ++i) {
+            const std::size_t at = std::size_t(k) * 50 + std::size_t(i);
+            chunk.push_back(at < block.size() ? block[at] : 0);
+        }
+        model.ReadBackChunk(chunk);
+    }
+    model.ClearBypassFlags();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    TfmMain window;
+    fmMain = &window;
+    window.show();
+    // The microphone page, whose display the band update below draws on.
+    window.rzbMenuInAClick(window.FindComponent(QStringLiteral("rzbMenuInA")));
+    app.processEvents();
+    const BSTM blocks[2] = {VariedBlock(1), VariedBlock(2)};
+
+    // Each fill follows a read of the other block, so every control moves
+    // and every curve is designed anew (the work mode changes each time too).
+    const auto none = [](int) {};
+    const Timing fill = MedianMs(
+        repeats, [&](int i) { Read(*window.UnitControl(), blocks[i % 2]); },
+        [&](int) { window.UpdateAllControls(); });
+    // A fill of the block already shown.
+    const Timing again = MedianMs(repeats, none, [&](int) { window.UpdateAllControls(); });
+    // One deferred band update, as a band dragged on a display leaves it:
+    // its block, the total, the selected-band display and the page.
+    const Timing band = MedianMs(
+        repeats * 10,
+        [&](int i) { window.DeferMouseChange(0, 3, (i % 20) * 0.5 - 5.0, 2.0, 500.0 + 10.0 * (i % 50), false, 0); },
+        [&](int) { window.tmMouseEqCurveTimer(); });
+    // Of that, the band's curve and the total alone.
+    Plot* plot = window.PlotOf(0);
+    const Timing curve = MedianMs(repeats * 10, none, [&](int i) {
+        plot->Block(3)->Set((i % 20) * 0.5 - 5.0, 500.0 + 10.0 * (i % 50), 2.0, 1);
+        plot->SumTotal();
+    });
+    std::printf("                           cpu ms    wall ms\n");
+    std::printf("full fill of a new block: %8.2f  %8.2f   target < 30 ms\n", fill.cpu, fill.wall);
+    std::printf("full fill of the same:    %8.2f  %8.2f\n", again.cpu, again.wall);
+    std::printf("deferred band update:     %8.3f  %8.3f   target < 1 ms\n", band.cpu, band.wall);
+    std::printf("  of which curve + total: %8.3f  %8.3f\n", curve.cpu, curve.wall);
+    fmMain = nullptr;
+    return 0;
+}

@@ -1,0 +1,74 @@
+// A main window without a unit whose model is loaded as a parameter read
+// loads it, with the commands the window hands to its send path recorded.
+#pragma once
+
+#include "MainWindowFixture.h"
+
+#include "common/WindowShowsModel.h"
+#include "link/LcmdClasses.h"
+#include "tools/unit-sim/VariedBlock.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+struct SentCommand {
+    std::uint8_t code;
+    BSTM payload;
+    std::uint8_t append;
+    bool atOnce;
+    friend bool operator==(const SentCommand&, const SentCommand&) = default;
+};
+
+class FillTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        main->SetSendTap([this](const LCmd& c, std::uint8_t append, bool atOnce) {
+            sent.push_back({c.GetCode(), c.GetPayload(), append, atOnce});
+        });
+    }
+    void TearDown() override
+    {
+        if (main)
+            main->SetSendTap({});
+        MainWindowTest::TearDown();
+    }
+
+    LUnitControl& Model() { return *main->UnitControl(); }
+
+    // The block's bytes 1..1561 into the model through the read-back
+    // chunks, as a parameter read brings them.
+    void ReadIntoModel(const BSTM& block)
+    {
+        for (int k = 0; k < 32; ++k) {
+            BSTM chunk{std::uint8_t(k)};
+            for (int i = 0; i < 50; ++i) {
+                const std::size_t at = std::size_t(k) * 50 + std::size_t(i);
+                chunk.push_back(at < block.size() ? block[at] : 0);
+            }
+            Model().ReadBackChunk(chunk);
+        }
+        Model().ClearBypassFlags();
+    }
+    // ... and the fill that ends the read.
+    void LoadAsRead(const BSTM& block)
+    {
+        ReadIntoModel(block);
+        main->UpdateAllControls();
+        sent.clear();
+    }
+
+    // Lets the 1 ms timers tick.
+    static void Ticks() { QTest::qWait(20); }
+
+    static void SetWord(BSTM& block, std::size_t offset, int value)
+    {
+        block[offset] = std::uint8_t(value & 0xFF);
+        block[offset + 1] = std::uint8_t((value >> 8) & 0xFF);
+    }
+
+    std::vector<SentCommand> sent;
+};

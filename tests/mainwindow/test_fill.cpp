@@ -1,0 +1,174 @@
+// Filling the window from the model: the texts the fill writes, values that
+// name no control, bytes out of every range, the microphone panel, the effect
+// refill and the words that choose no state.
+#include "FillFixture.h"
+
+#include <functional>
+
+using namespace BlockLayout;
+
+namespace {
+std::size_t MicCut() { return InputBase(0) + BAND_RECORD_SIZE * MIC_LOW_CUT_BAND; }
+}  // namespace
+
+TEST_F(FillTest, TextsFollowTheirValues)
+{
+    const struct {
+        const char* what;
+        std::function<void(BSTM&)> set;
+        const char* control;
+        QString text;
+    } cases[] = {
+        {"cut index 0", [](BSTM& b) { SetWord(b, MicCut() + 2, 0); }, "cvdLowCutFreqInA", " 19.7Hz"},
+        {"cut index 169", [](BSTM& b) { SetWord(b, MicCut() + 2, 169); }, "cvdLowCutFreqInA", " 977.2Hz"},
+        {"cut index 170", [](BSTM& b) { SetWord(b, MicCut() + 2, 170); }, "cvdLowCutFreqInA", "1.00KHz"},
+        {"cut index 300", [](BSTM& b) { SetWord(b, MicCut() + 2, 300); }, "cvdLowCutFreqInA", "20.16KHz"},
+        {"woofer cut above its bar", [](BSTM& b) { SetWord(b, OutBBase(5) + 6 * 6 + 2, 200); },
+         "cvdLowCutFreqOut3", " 500.0Hz"},
+        {"threshold 0", [](BSTM& b) { SetWord(b, OutABase(3) + OUT_COMP + 6, 0); }, "cvdCompThresholdOut1", " -40.0dB"},
+        {"threshold 80", [](BSTM& b) { SetWord(b, OutABase(3) + OUT_COMP + 6, 80); }, "cvdCompThresholdOut1", "  +0.0dB"},
+        {"threshold 120", [](BSTM& b) { SetWord(b, OutABase(3) + OUT_COMP + 6, 120); }, "cvdCompThresholdOut1", " +20.0dB"},
+        {"threshold 125", [](BSTM& b) { SetWord(b, OutABase(3) + OUT_COMP + 6, 125); }, "cvdCompThresholdOut1", " +20.0dB"},
+        {"limiter 100", [](BSTM& b) { SetWord(b, LIMIT0, 100); }, "cvdMicLimitBackup2", "100"},
+        {"limiter 5", [](BSTM& b) { SetWord(b, LIMIT0, 5), SetWord(b, VOL_PERCENT0, 0); }, "cvdMicLimit", "  5"},
+        {"key 0", [](BSTM& b) { SetWord(b, InputBase(2) + IN_KEYSHIFT, 0); }, "cvdKeyShiftInC", "b5"},
+        {"key 4", [](BSTM& b) { SetWord(b, InputBase(2) + IN_KEYSHIFT, 4); }, "cvdKeyShiftInC", "b1"},
+        {"key 5", [](BSTM& b) { SetWord(b, InputBase(2) + IN_KEYSHIFT, 5); }, "cvdKeyShiftInC", "Normal"},
+        {"key 6", [](BSTM& b) { SetWord(b, InputBase(2) + IN_KEYSHIFT, 6); }, "cvdKeyShiftInC", "#1"},
+        {"key 10", [](BSTM& b) { SetWord(b, InputBase(2) + IN_KEYSHIFT, 10); }, "cvdKeyShiftInC", "#5"},
+        {"name", [](BSTM& b) { std::copy_n("ABCDEFG", 7, b.begin() + 1); }, "lbPstName", "ABCDEFG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BSTM block = VariedBlock(1);
+        c.set(block);
+        LoadAsRead(block);
+        EXPECT_EQ(fillcheck::Checker(*main, Model()).text(c.control), c.text);
+    }
+    // The AGC's up-down runs below zero.
+    BSTM block = VariedBlock(1);
+    SetWord(block, OutABase(5) + OUT_AGC, 30);
+    LoadAsRead(block);
+    EXPECT_EQ(Get<UpDown>("udOut3Agc")->Position(), -30);
+}
+
+TEST_F(FillTest, ValuesThatNameNoButtonLeaveTheirFamilyUpAndTheFillGoesOn)
+{
+    BSTM block = VariedBlock(1);
+    SetWord(block, InputBase(0) + IN_FBT, 9);
+    SetWord(block, InputBase(2) + IN_INSEL, 7);
+    LoadAsRead(block);
+    // Nothing of either family down, everything after them filled.
+    fillcheck::ExpectWindowShowsModel(*main, Model());
+    EXPECT_FALSE(main->IsSendSuppressed());
+}
+
+TEST_F(FillTest, BytesOutOfRangeAreClampedForTheScreenOnly)
+{
+    BSTM block = VariedBlock(1);
+    const std::size_t band = InputBase(0) + 2 * BAND_RECORD_SIZE;
+    SetWord(block, band, 999);     // gain index
+    SetWord(block, band + 2, 400); // frequency index
+    block[band + 4] = 200;         // Q index
+    block[band + 5] = 9;           // type
+    block[MicCut() + 5] = 12;      // slope code
+    LoadAsRead(block);
+    const std::string image = Model().ToImage();
+    main->UpdateAllControls();
+    EXPECT_EQ(Model().ToImage(), image) << "the model keeps the bytes as they came";
+    EXPECT_EQ(Model().GetBand(0, 2).freq, 400);
+
+    auto* editor = Get<TMyPEQGain>("peqPeqInA");
+    EXPECT_EQ(FrequencyToIndex(editor->GetFreqValue(2)), 300);
+    EXPECT_DOUBLE_EQ(editor->GetGainValue(2), 12.0);
+    EXPECT_EQ(editor->GetQIndex(2), 100);
+    EXPECT_EQ(editor->GetTypeValue(2), -1);
+    // A band of no type and a cut of no slope design are drawn flat.
+    for (int block : {2, 32})
+        for (double v : main->PlotOf(0)->Block(block)->response)
+            ASSERT_EQ(v, 0.0) << "block " << block;
+    EXPECT_EQ(Get<ComboBox>("rzcLowCutSlopInA")->currentIndex(), -1);
+    EXPECT_FALSE(Get<BitmapButton>("rzbLowCutBypassInA")->IsDown());
+}
+
+TEST_F(FillTest, MicrophonePanelFollowsTheMicAWord)
+{
+    BSTM apart = VariedBlock(1);
+    SetWord(apart, MIC_A, 0);
+    BSTM together = apart;
+    SetWord(together, MIC_A, 1);
+    auto lit = [this](const char* n) { return Get<LightButton>(n)->IsLit(); };
+    auto shown = [this](const char* n) { return !Get<QWidget>(n)->isHidden(); };
+
+    // On the gain page the microphone groups stay hidden either way.
+    LoadAsRead(apart);
+    EXPECT_TRUE(lit("vrbMicA"));
+    EXPECT_FALSE(lit("vrbMicAB"));
+    LoadAsRead(together);
+    EXPECT_TRUE(lit("vrbMicAB"));
+    EXPECT_FALSE(lit("vrbMicA"));
+    EXPECT_FALSE(shown("rzgFftInA") || shown("rzgParamInA") || shown("rzgFftInB"));
+    EXPECT_TRUE(shown("rzgFftGain"));
+
+    // On the microphone page with microphone B's panel up, editing both
+    // together brings panel A.
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuInA"), Qt::LeftButton);
+    LoadAsRead(apart);
+    Get<LightButton>("vrbMicA")->SetLit(false);
+    Get<LightButton>("vrbMicB")->SetLit(true);
+    for (const char* n : {"rzgFftInA", "rzgParamInA"})
+        Get<QWidget>(n)->setVisible(false);
+    for (const char* n : {"rzgFftInB", "rzgParamInB"})
+        Get<QWidget>(n)->setVisible(true);
+    LoadAsRead(together);
+    EXPECT_TRUE(lit("vrbMicAB"));
+    EXPECT_FALSE(lit("vrbMicA") || lit("vrbMicB"));
+    EXPECT_TRUE(shown("rzgFftInA") && shown("rzgParamInA"));
+    EXPECT_FALSE(shown("rzgFftInB") || shown("rzgParamInB"));
+    EXPECT_EQ(main->CurrentPage(), 0);
+}
+
+TEST_F(FillTest, EffectRefillMovesTheEffectPageOnlyAndSendsNothing)
+{
+    LoadAsRead(VariedBlock(1));
+    const int micGain = Get<TrackBar>("isGainInA")->Position();
+    // The effect block of the second variant, and another microphone gain.
+    const BSTM other = VariedBlock(2);
+    BSTM mixed = VariedBlock(1);
+    std::copy(other.begin() + EFFECT, other.begin() + EFFECT + EFFECT_SIZE, mixed.begin() + EFFECT);
+    SetWord(mixed, InputBase(0) + IN_GAIN, micGain == 3 ? 4 : 3);
+    SetWord(mixed, RVB_WORDS + 2 * RVB_LIMIT, 5);
+    SetWord(mixed, RVB_WORDS + 2 * RVB_VOL_PERCENT, 0);
+    ReadIntoModel(mixed);
+    main->UpdateEffectControls();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(main->IsSendSuppressed());
+    fillcheck::Checker check(*main, Model());
+    check.bands(7);
+    check.bands(8);
+    check.curves(7);
+    check.curves(8);
+    EXPECT_EQ(check.text("cvdLimitOut5"), "    5");
+    EXPECT_EQ(Get<TrackBar>("isEchoDelay")->Position(), Model().GetEchoWords()[ECHO_DELAY]);
+    EXPECT_EQ(Get<TrackBar>("isRvbTime")->Position(), Model().GetRvbWord(RVB_TIME));
+    EXPECT_EQ(Get<TrackBar>("isGainBackupOut5")->Position(), 0);
+    EXPECT_EQ(Get<TrackBar>("isGainInA")->Position(), micGain) << "another page is left alone";
+    // The effect gain view follows the echo equaliser.
+    EXPECT_EQ(main->PlotOf(11)->Block(0)->response, main->PlotOf(7)->Block(Plot::kTotalBlock)->response);
+}
+
+TEST_F(FillTest, WordsThatChooseNoStateLeaveTheirControls)
+{
+    BSTM block = VariedBlock(1);
+    SetWord(block, WORK_STATUS, 7);
+    SetWord(block, HI_MODE, 5);
+    LoadAsRead(block);
+    for (const char* item : {"Memorize", "Forget", "U01"})
+        EXPECT_FALSE(Get<QAction>(item)->isChecked()) << item;
+    EXPECT_EQ(Get<Label>("lbWorkingStatus")->text(), main->GetLanguageText("SID_WORK_STATUS") + " : ");
+    for (const char* light : {"vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeVoice", "vrbHiModeDance"})
+        EXPECT_FALSE(Get<LightButton>(light)->IsLit()) << light;
+    // Nor are the layout-dependent controls disabled or enabled.
+    EXPECT_TRUE(Get<QWidget>("peqPeqOut1")->isEnabled());
+    EXPECT_TRUE(Get<QWidget>("vrbHiModeVoice")->isEnabled());
+}
