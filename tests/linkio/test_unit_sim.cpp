@@ -245,6 +245,30 @@ TEST(UnitSim, BehavesAsARealUnitOnItsLine)
         }
     }
     {
+        // Halves of the replies of one answer follow each other, and the
+        // next answer follows them: a unit sends one reply after the other.
+        UnitSim sim;
+        sim.SetSplitReplies(true, 10);
+        sim.SetIndicatorsWithEveryLevel(true);
+        auto out = sim.Feed(Frame(1, 0x40));
+        const auto next = sim.Feed(Frame(1, 0x10));
+        out.insert(out.end(), next.begin(), next.end());
+        ASSERT_EQ(out.size(), 8u);
+        BSTM line;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (i > 0)
+                EXPECT_LE(out[i - 1].delayMs, out[i].delayMs) << i;
+            line.insert(line.end(), out[i].bytes.begin(), out[i].bytes.end());
+        }
+        LinkFrameAssembler a;
+        std::vector<BSTM> frames;
+        for (std::uint8_t b : line)
+            a.Push(b, frames);
+        ASSERT_EQ(frames.size(), 4u);
+        EXPECT_EQ(frames[1][5], 0x41);
+        EXPECT_EQ(frames[3][5], 0x10);
+    }
+    {
         // A chunk too long, once.
         UnitSim sim;
         sim.SetOversizeChunks(1);

@@ -77,27 +77,38 @@ std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
     const bool twice = duplicateEvery > 0 && answers % static_cast<std::uint32_t>(duplicateEvery) == 0;
     if (twice)
         replies.insert(replies.begin() + 1, replies.front());
-    std::size_t bytes = 0;
-    for (const BSTM& r : replies)
-        bytes += r.size();
     // Everything of one answer leaves as one burst, the indicator reports
-    // right behind the level reply.
-    const int delay = replyDelay + TurnaroundLocked(bytes);
+    // right behind the level reply, and only once the answer before it has
+    // left the line: a unit sends one reply after the other.
+    const auto now = std::chrono::steady_clock::now();
+    const int delay = StartDelayLocked(now);
     if (noiseEvery > 0 && answers % static_cast<std::uint32_t>(noiseEvery) == 0)
         out.push_back({delay, NoiseLocked()});
+    int at = delay;
     for (std::size_t i = 0; i < replies.size(); ++i) {
         BSTM& r = replies[i];
-        const int at = twice && i == 1 ? delay + duplicateGap : delay;
+        if (twice && i == 1)
+            at += duplicateGap;
         if (garbage)
             out.push_back({at, GARBAGE});
         if (split && r.size() > 1) {
+            // The next reply follows the second half.
             const auto half = static_cast<std::ptrdiff_t>(r.size() / 2);
             out.push_back({at, BSTM(r.begin(), r.begin() + half)});
-            out.push_back({at + splitGap, BSTM(r.begin() + half, r.end())});
+            at += splitGap;
+            out.push_back({at, BSTM(r.begin() + half, r.end())});
         } else {
             out.push_back({at, std::move(r)});
         }
     }
+    int last = 0;
+    std::size_t bytes = 0;
+    for (const UnitSimOutput& o : out) {
+        last = std::max(last, o.delayMs);
+        bytes += o.bytes.size();
+    }
+    // Ten bits a byte at 115200 baud.
+    lineFreeAt = now + std::chrono::milliseconds(last) + std::chrono::microseconds(bytes * 10 * 1000000 / 115200);
     return out;
 }
 
@@ -142,17 +153,13 @@ void UnitSim::CheckWireLocked(std::uint8_t byte)
     }
 }
 
-int UnitSim::TurnaroundLocked(std::size_t bytes)
+int UnitSim::StartDelayLocked(std::chrono::steady_clock::time_point now)
 {
-    if (turnaroundMax <= 0)
-        return 0;
     using namespace std::chrono;
-    const auto now = steady_clock::now();
-    const auto draw = static_cast<std::uint32_t>(turnaroundMax - turnaroundMin + 1);
-    auto start = now + milliseconds(turnaroundMin + static_cast<int>(DrawLocked(draw)));
-    start = std::max(start, lineFreeAt);
-    // Ten bits a byte at 115200 baud.
-    lineFreeAt = start + microseconds(bytes * 10 * 1000000 / 115200);
+    int ms = replyDelay;
+    if (turnaroundMax > 0)
+        ms += turnaroundMin + static_cast<int>(DrawLocked(static_cast<std::uint32_t>(turnaroundMax - turnaroundMin + 1)));
+    const auto start = std::max(now + milliseconds(ms), lineFreeAt);
     return static_cast<int>(ceil<milliseconds>(start - now).count());
 }
 

@@ -114,7 +114,9 @@ private:
     BSTM Reply(std::uint8_t code, const BSTM& payload) const;
     BSTM Chunk(const BSTM& block, std::size_t index);
     void CheckWireLocked(std::uint8_t byte);
-    int TurnaroundLocked(std::size_t bytes);
+    // Milliseconds from now until an answer may start: the reply delay and
+    // turnaround, and not before the answer before it has left the line.
+    int StartDelayLocked(std::chrono::steady_clock::time_point now);
     BSTM NoiseLocked();
     std::uint32_t DrawLocked(std::uint32_t below);
 
