@@ -78,13 +78,10 @@ std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
     if (twice)
         replies.insert(replies.begin() + 1, replies.front());
     // Everything of one answer leaves as one burst, the indicator reports
-    // right behind the level reply, and only once the answer before it has
-    // left the line: a unit sends one reply after the other.
-    const auto now = std::chrono::steady_clock::now();
-    const int delay = StartDelayLocked(now);
+    // right behind the level reply; offsets from the answer's start first.
     if (noiseEvery > 0 && answers % static_cast<std::uint32_t>(noiseEvery) == 0)
-        out.push_back({delay, NoiseLocked()});
-    int at = delay;
+        out.push_back({0, NoiseLocked()});
+    int at = 0;
     for (std::size_t i = 0; i < replies.size(); ++i) {
         BSTM& r = replies[i];
         if (twice && i == 1)
@@ -101,14 +98,14 @@ std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
             out.push_back({at, std::move(r)});
         }
     }
-    int last = 0;
     std::size_t bytes = 0;
-    for (const UnitSimOutput& o : out) {
-        last = std::max(last, o.delayMs);
+    for (const UnitSimOutput& o : out)
         bytes += o.bytes.size();
-    }
     // Ten bits a byte at 115200 baud.
-    lineFreeAt = now + std::chrono::milliseconds(last) + std::chrono::microseconds(bytes * 10 * 1000000 / 115200);
+    const auto length = std::chrono::milliseconds(at) + std::chrono::microseconds(bytes * 10 * 1000000 / 115200);
+    const int start = StartDelayLocked(length);
+    for (UnitSimOutput& o : out)
+        o.delayMs += start;
     return out;
 }
 
@@ -153,14 +150,32 @@ void UnitSim::CheckWireLocked(std::uint8_t byte)
     }
 }
 
-int UnitSim::StartDelayLocked(std::chrono::steady_clock::time_point now)
+int UnitSim::StartDelayLocked(std::chrono::steady_clock::duration length)
 {
     using namespace std::chrono;
+    const auto now = steady_clock::now();
     int ms = replyDelay;
     if (turnaroundMax > 0)
         ms += turnaroundMin + static_cast<int>(DrawLocked(static_cast<std::uint32_t>(turnaroundMax - turnaroundMin + 1)));
-    const auto start = std::max(now + milliseconds(ms), lineFreeAt);
-    return static_cast<int>(ceil<milliseconds>(start - now).count());
+    auto start = now + milliseconds(ms);
+    std::erase_if(onLine, [&](const LineSpan& s) { return s.to <= now; });
+    // A unit that takes its time answers in turn; a reply delayed on purpose
+    // may be overtaken, but never cut into: no two answers mix on the line.
+    if (turnaroundMax > 0)
+        for (const LineSpan& s : onLine)
+            start = std::max(start, s.to);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const LineSpan& s : onLine)
+            if (start < s.to && start + length > s.from) {
+                start = s.to;
+                moved = true;
+            }
+    }
+    const int delay = static_cast<int>(ceil<milliseconds>(start - now).count());
+    const auto from = now + milliseconds(delay);
+    onLine.push_back({from, from + length});
+    return delay;
 }
 
 BSTM UnitSim::NoiseLocked()

@@ -114,9 +114,9 @@ private:
     BSTM Reply(std::uint8_t code, const BSTM& payload) const;
     BSTM Chunk(const BSTM& block, std::size_t index);
     void CheckWireLocked(std::uint8_t byte);
-    // Milliseconds from now until an answer may start: the reply delay and
-    // turnaround, and not before the answer before it has left the line.
-    int StartDelayLocked(std::chrono::steady_clock::time_point now);
+    // Milliseconds from now until an answer `length` long starts: after the
+    // reply delay and turnaround, and clear of the answers on the line.
+    int StartDelayLocked(std::chrono::steady_clock::duration length);
     BSTM NoiseLocked();
     std::uint32_t DrawLocked(std::uint32_t below);
 
@@ -147,7 +147,10 @@ private:
 
     int turnaroundMin = 0;
     int turnaroundMax = 0;
-    std::chrono::steady_clock::time_point lineFreeAt{};
+    struct LineSpan {
+        std::chrono::steady_clock::time_point from, to;
+    };
+    std::vector<LineSpan> onLine; // answers not yet gone out
     bool indicatorsEveryLevel = false;
     int duplicateEvery = 0;
     int duplicateGap = 0;
