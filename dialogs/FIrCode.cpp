@@ -2,5 +2,9 @@
 
 TfmIrCode* fmIrCode = nullptr;
 
-// Empty for now: its controls and behaviour are added with its own work.
-TfmIrCode::TfmIrCode(QWidget* owner) : ShellWindow(QStringLiteral("fmIrCode"), owner) {}
+TfmIrCode::TfmIrCode(QWidget* owner)
+    : HelpPage({"fmIrCode", "SID_INFRARED_CODE", "Infrared Code", QSize(733, 666), QSize(733, 666), 730, 50, 623,
+                false, nullptr},
+               owner)
+{
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/ShellWindow.h"
+#include "dialogs/HelpPage.h"
 
-class TfmIrCode : public ShellWindow {
+class TfmIrCode : public HelpPage {
     Q_OBJECT
 public:
     explicit TfmIrCode(QWidget* owner = nullptr);

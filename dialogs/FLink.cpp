@@ -1,6 +1,12 @@
 #include "dialogs/FLink.h"
 
+#include "dialogs/HelpTexts.h"
+
 TfmLink* fmLink = nullptr;
 
-// Empty for now: its controls and behaviour are added with its own work.
-TfmLink::TfmLink(QWidget* owner) : ShellWindow(QStringLiteral("fmLink"), owner) {}
+TfmLink::TfmLink(QWidget* owner)
+    : HelpPage({"fmLink", "SID_CONNECT_HELP", "PC Software Link Step", QSize(736, 666), QSize(733, 666), 730, 50, 600,
+                true, +[] { return LinkStepsPage(false); }},
+               owner)
+{
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/ShellWindow.h"
+#include "dialogs/HelpPage.h"
 
-class TfmLink : public ShellWindow {
+class TfmLink : public HelpPage {
     Q_OBJECT
 public:
     explicit TfmLink(QWidget* owner = nullptr);

@@ -1,6 +1,12 @@
 #include "dialogs/FLinkEnglish.h"
 
+#include "dialogs/HelpTexts.h"
+
 TfmLinkEnglish* fmLinkEnglish = nullptr;
 
-// Empty for now: its controls and behaviour are added with its own work.
-TfmLinkEnglish::TfmLinkEnglish(QWidget* owner) : ShellWindow(QStringLiteral("fmLinkEnglish"), owner) {}
+TfmLinkEnglish::TfmLinkEnglish(QWidget* owner)
+    : HelpPage({"fmLinkEnglish", "SID_CONNECT_HELP", "PC Software Link Step", QSize(736, 666), QSize(733, 666), 730, 50, 600,
+                true, +[] { return LinkStepsPage(true); }},
+               owner)
+{
+}

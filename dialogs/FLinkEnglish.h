@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/ShellWindow.h"
+#include "dialogs/HelpPage.h"
 
-class TfmLinkEnglish : public ShellWindow {
+class TfmLinkEnglish : public HelpPage {
     Q_OBJECT
 public:
     explicit TfmLinkEnglish(QWidget* owner = nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/ShellWindow.h"
+#include "dialogs/HelpPage.h"
 
-class TfmRs232Code : public ShellWindow {
+class TfmRs232Code : public HelpPage {
     Q_OBJECT
 public:
     explicit TfmRs232Code(QWidget* owner = nullptr);

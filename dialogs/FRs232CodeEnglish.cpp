@@ -1,6 +1,12 @@
 #include "dialogs/FRs232CodeEnglish.h"
 
+#include "dialogs/HelpTexts.h"
+
 TfmRs232CodeEnglish* fmRs232CodeEnglish = nullptr;
 
-// Empty for now: its controls and behaviour are added with its own work.
-TfmRs232CodeEnglish::TfmRs232CodeEnglish(QWidget* owner) : ShellWindow(QStringLiteral("fmRs232CodeEnglish"), owner) {}
+TfmRs232CodeEnglish::TfmRs232CodeEnglish(QWidget* owner)
+    : HelpPage({"fmRs232CodeEnglish", "SID_RS232_CODE", "RS232 Protocal Code", QSize(744, 666), QSize(755, 666), 750, 50, 630,
+                false, +[] { return Rs232CodePage(true); }},
+               owner)
+{
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/ShellWindow.h"
+#include "dialogs/HelpPage.h"
 
-class TfmRs232CodeEnglish : public ShellWindow {
+class TfmRs232CodeEnglish : public HelpPage {
     Q_OBJECT
 public:
     explicit TfmRs232CodeEnglish(QWidget* owner = nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/ShellWindow.h"
+#include "dialogs/HelpPage.h"
 
-class TfmWorkingStatus : public ShellWindow {
+class TfmWorkingStatus : public HelpPage {
     Q_OBJECT
 public:
     explicit TfmWorkingStatus(QWidget* owner = nullptr);

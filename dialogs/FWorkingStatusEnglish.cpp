@@ -1,6 +1,12 @@
 #include "dialogs/FWorkingStatusEnglish.h"
 
+#include "dialogs/HelpTexts.h"
+
 TfmWorkingStatusEnglish* fmWorkingStatusEnglish = nullptr;
 
-// Empty for now: its controls and behaviour are added with its own work.
-TfmWorkingStatusEnglish::TfmWorkingStatusEnglish(QWidget* owner) : ShellWindow(QStringLiteral("fmWorkingStatusEnglish"), owner) {}
+TfmWorkingStatusEnglish::TfmWorkingStatusEnglish(QWidget* owner)
+    : HelpPage({"fmWorkingStatusEnglish", "SID_WORK_STATUS_HELP", "Working Status", QSize(700, 677), QSize(700, 677), 600, 10, 600,
+                false, +[] { return WorkingStatusPage(true); }},
+               owner)
+{
+}

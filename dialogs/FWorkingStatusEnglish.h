@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/ShellWindow.h"
+#include "dialogs/HelpPage.h"
 
-class TfmWorkingStatusEnglish : public ShellWindow {
+class TfmWorkingStatusEnglish : public HelpPage {
     Q_OBJECT
 public:
     explicit TfmWorkingStatusEnglish(QWidget* owner = nullptr);

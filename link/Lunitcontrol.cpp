@@ -1029,7 +1029,11 @@ bool LUnitControl::LoadEffectPreset(int row)
     if (row < 0 || row >= EFFECT_TEMPLATES)
         return false;
     const EffectBlock& t = EffectTemplates()[static_cast<std::size_t>(row)];
+    // The template does not send the reverb polarity, so the unit keeps its
+    // own: so does the model, or a later save would not match the unit.
+    const std::uint16_t polarity = GetRvbWord(RVB_POLARITY);
     std::copy(t.begin(), t.end(), block.begin() + EFFECT);
+    SetWord(RVB_WORDS + 2 * static_cast<std::size_t>(RVB_POLARITY), polarity);
     // The bands go to the unit unmasked, so no band may stay marked bypassed.
     for (auto& flags : bypassFx)
         flags.fill(0);

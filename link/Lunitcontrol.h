@@ -215,6 +215,8 @@ public:
     std::uint16_t GetMicA() const { return Word(BlockLayout::MIC_A); }
     std::uint16_t GetMuteWord() const { return Word(BlockLayout::MUTE); }
     std::uint16_t GetWorkStatus() const { return Word(BlockLayout::WORK_STATUS); }
+    // Store only: the main window sends the working status itself.
+    void SetWorkStatus(std::uint16_t value) { SetWord(BlockLayout::WORK_STATUS, value); }
     EchoWords GetEchoWords() const;
     std::uint16_t GetRvbWord(int index) const;  // RvbWord
     // Exciter (channels 0, 1) or enhancer (channel 2) band: signed gain and

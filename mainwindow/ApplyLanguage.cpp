@@ -449,6 +449,13 @@ QString WorkingStatusCaption(const LanguageTexts &texts, int workStatus)
            + texts.GetLanguageText(QString::fromLatin1(modes[workStatus]));
 }
 
+QString WorkingStatusLine(const LanguageTexts &texts, int workStatus)
+{
+    const QString caption = WorkingStatusCaption(texts, workStatus);
+    return caption.isEmpty() ? texts.GetLanguageText(QStringLiteral("SID_WORK_STATUS")) + QStringLiteral(" : ")
+                             : caption;
+}
+
 void ApplyLanguageTexts(QObject *window, const LanguageTexts &texts,
                         const LanguageCaptionState &state, const BandEditorLanguageFn &bandEditors)
 {

@@ -46,6 +46,9 @@ QStringList LanguageControlNames();
 // The caption of lbWorkingStatus for a work status, or an empty string for a
 // status outside 0..2 (the caption is then left as it is).
 QString WorkingStatusCaption(const LanguageTexts &texts, int workStatus);
+// The caption of lbWorkingStatus as the menu and the fill set it: a status
+// outside 0..2 names no choice after the " : ".
+QString WorkingStatusLine(const LanguageTexts &texts, int workStatus);
 
 // The language menu (items ChineseSimplified Tag 0, ChineseTraditional Tag 1,
 // English Tag 2): sets the language; when the item was not yet checked, moves

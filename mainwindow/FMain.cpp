@@ -16,6 +16,7 @@
 #include "mainwindow/ApplyLanguage.h"
 #include "mainwindow/CatalogueBuilder.h"
 #include "mainwindow/MainCatalogue.h"
+#include "platform/ControlHooks.h"
 #include "platform/Controls.h"
 #include "platform/FileDialog.h"
 
@@ -69,11 +70,16 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     bindEffects();
     buildLink();
     bindTransfers();
+    bindChannelControls();
+    bindMenu();
     FormCreate();
 }
 
 TfmMain::~TfmMain()
 {
+    // Controls that lose the focus or their held state while they are torn
+    // down call nothing of a window that is gone.
+    ControlHooks::ClearAll(canvas_);
     closeLinks();
     hidCtl.reset();
     if (fmNetwork && fmNetwork->Host() == networkHost.get())
@@ -232,6 +238,8 @@ void TfmMain::ApplyLanguage()
 {
     LanguageCaptionState state;
     state.unitIdentified = identified;
+    // Identification comes from the link, the working status and the
+    // microphone mode from the model, the rest from the buttons' states.
     auto down = [this](const char* name) {
         auto* b = Find<BitmapButton>(name);
         return b && b->IsDown();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QScrollArea;
 class QTimer;
 class FileDialog;
@@ -33,6 +34,7 @@ class HidQtEvents;
 class UdevMonitor;
 class QMessageBox;
 class NetworkHost;
+class TrackBar;
 class TMyPEQGain;
 class LMyFFTDraw;
 
@@ -150,6 +152,29 @@ public:
     bool IsDownloading() const { return downloading && transferOnCurrentLink(); }
     bool IsSendingPresetFile() const { return fileSendActive && transferOnCurrentLink(); }
 
+    // --- Main menu (FMainMenu.cpp) ---
+    // Memorize, Forget and U01 (Tag 0, 1, 2): the tick moves to the sender,
+    // then SetWorkStatus with its Tag.
+    void MemorizeClick(QAction* sender);
+    // Caption, model word, command 0x6A and the long time-outs of the unit's
+    // power-on behaviour (0 memorize, 1 forget, 2 U01).
+    void SetWorkStatus(int mode);
+    void FactoryDefaultClick();
+    // Effect1..Effect5 (Tag 0..4): loads the factory effect template, then
+    // refills the effect page.
+    void Effect1Click(QAction* sender);
+    void WorkingStatusHelpClick();
+    void Rs232CodeClick();
+    void ConnectHelpClick();
+    void InfraredCodeClick();
+    void BlockClick();
+    void RvbClick();
+    void Allpass1Click();
+    void ToneClick();
+    void EchoEbEq1Click();
+    void MemoShowClick();
+    void AboutClick();
+
     // Control lookup by name, without case, checked for the expected class.
     QObject* FindComponent(const QString& name) const { return names_.Find(name); }
     template <class T>
@@ -195,6 +220,17 @@ public:
     void rzbMenuInAClick(QObject* sender);
     void FormResize();
     void ApplyLanguage();
+
+    // --- Channel controls: inputs, limiters, outputs (FMainInputs.cpp,
+    //     FMainOutputs.cpp) ---
+    // Makes a track bar store and send only when the key or mouse button that
+    // moves it is released: change runs on every move (for its texts) and
+    // once more on each release, a lost release included; change sends only
+    // while TrackBarHeld() is false. One held bar holds back every other.
+    void BindReleaseSend(TrackBar* bar, void (TfmMain::*change)(QObject*));
+    bool TrackBarHeld() const { return trackBarKeyHeld || trackBarMouseHeld; }
+    // The effect level, from either of its two bars.
+    void isGainBackupOut5Change(QObject* sender);
 
     // --- Filling the controls from the model (FMainFill.cpp) ---
     // Every control from the model with sending suppressed; the one command
@@ -326,6 +362,11 @@ private:
     void hidUnplug();
     void hidData(const BSTM& report);
     void hidDataError(int error);
+    // Menu work (FMainMenu.cpp).
+    void bindMenu();
+    // A multi-step operation (read, store, recall, transfers, factory
+    // default) is under way or waits for the link to go idle.
+    bool operationRunning() const;
 
     // State shared by the window's handlers.
     std::unique_ptr<LUnitControl> unitControl;
@@ -417,6 +458,60 @@ private:
     // A preset file going to the unit: done when the link has sent it all.
     bool fileSendActive = false;
     QTimer* fileSendWatch = nullptr;
+
+    // Channel controls (FMainInputs.cpp, FMainOutputs.cpp).
+    using Handler = void (TfmMain::*)(QObject*);
+    void bindChannelControls();
+    void bindInputs();
+    void bindOutputs();
+    // Names of a family: the prefix followed by each suffix.
+    static QStringList FamilyNames(const QString& prefix, const QStringList& suffixes);
+    void bindClicks(const QStringList& names, Handler handler);
+    void bindChanges(const QStringList& names, Handler handler);
+    void isGainInAChange(QObject* sender);
+    void isGainInCChange(QObject* sender);
+    void isMicVolChange(QObject* sender);
+    // Caption by the button's state, then the polarity of its channel.
+    void polarityClick(QObject* sender, const QString& onKey, const QString& offKey);
+    void rzbInvInAClick(QObject* sender);
+    void rzbFbtLevel0InAClick(QObject* sender);
+    void rzbGateInAClick(QObject* sender);
+    void rzbIn0Click(QObject* sender);
+    void vrbMicAClick(QObject* sender);
+    void vrbMicEqBypassClick(QObject* sender);
+    void rzbMicLimitAddClick(QObject* sender);
+    void rzbMicLimitSubClick(QObject* sender);
+    void rzsLimitAddInCClick(QObject* sender);
+    void rzsLimitSubInCClick(QObject* sender);
+    void cvdMicLimitExit(QObject* sender);
+    void cvdLimitInCExit(QObject* sender);
+    void rzbMicLimitAddMouseDown(QObject* sender);
+    void rzbMicLimitSubMouseDown(QObject* sender);
+    void rzbMicLimitAddMouseUp(QObject* sender);
+    void rzbMicLimitSubMouseUp(QObject* sender);
+    void tmLimitUpTimer();
+    void tmLimitDownTimer();
+    void startRepeat(QObject* sender, const QString& timer);
+    void stopRepeat(const QString& timer);
+    void repeatTick(bool add);
+    void limiterStep(QObject* sender, bool micGroup, int direction);
+    void limiterTyped(QObject* sender, bool micGroup);
+    int limiterLowerBound(int channel) const;
+    void moveFocusToLinkButton();
+    void rzbPhaseOut1Click(QObject* sender);
+    void rzbGainMuteOut1Click(QObject* sender);
+    void rzbAllMuteClick(QObject* sender);
+    void isCompThresholdOut1Change(QObject* sender);
+    void rzbCompOut1Click(QObject* sender);
+    void isLDelayOut1Change(QObject* sender);
+    void isDelayOut2Change(QObject* sender);
+    void isMicBalOut1Change(QObject* sender);
+    void isDvdGainChange(QObject* sender);
+    void udOut3AgcChangingEx(QObject* sender, int newPosition);
+    void edOut3AgcExit(QObject* sender);
+    // Send-on-release state shared by every such track bar.
+    bool trackBarKeyHeld = false;
+    bool trackBarMouseHeld = false;
 
     // Fill, work modes and curves (FMainFill.cpp, FMainModes.cpp,
     // FMainCurves.cpp).

@@ -5,6 +5,8 @@
 // suppressed, so their change handlers store without sending.
 #include "mainwindow/FMain.h"
 
+#include "mainwindow/ApplyLanguage.h"
+
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/MyPEQGain.h"
 #include "link/Conversions.h"
@@ -202,7 +204,6 @@ bool MicrophonePanel(TfmMain& w, FillSteps& f, const LUnitControl& m)
 bool WorkStatus(TfmMain& w, FillSteps& f, const LUnitControl& m)
 {
     static const char* const items[3] = {"Memorize", "Forget", "U01"};
-    static const char* const keys[3] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
     QAction* actions[3];
     for (int i = 0; i < 3; ++i) {
         actions[i] = f.get<QAction>(QLatin1String(items[i]));
@@ -210,13 +211,10 @@ bool WorkStatus(TfmMain& w, FillSteps& f, const LUnitControl& m)
             return false;
         actions[i]->setChecked(false);
     }
-    QString caption = w.GetLanguageText(QStringLiteral("SID_WORK_STATUS")) + QStringLiteral(" : ");
     const int status = m.GetWorkStatus();
-    if (status >= 0 && status < 3) {
+    if (status >= 0 && status < 3)
         actions[status]->setChecked(true);
-        caption += w.GetLanguageText(QLatin1String(keys[status]));
-    }
-    return f.text(QStringLiteral("lbWorkingStatus"), caption);
+    return f.text(QStringLiteral("lbWorkingStatus"), WorkingStatusLine(w.Texts(), status));
 }
 
 // The mode lights as the HI mode word says.

@@ -811,15 +811,31 @@ void TfmMain::Disconnect()
             b->SetCaptionColor(kIndicatorOff);
 }
 
+bool TfmMain::operationRunning() const
+{
+    return pendingOp != OP_NONE || static_cast<bool>(idleStart) || readStep != ReadStep::Idle || IsUploading()
+           || IsDownloading() || IsSendingPresetFile();
+}
+
 void TfmMain::FactoryReset()
 {
-    if (!linked)
+    // Looked at again when the confirmation is accepted: a link lost
+    // meanwhile gets nothing, and no operation is left waiting.
+    if (!linked || !HasLink())
         return;
-    BeginPendingOperation(OP_FACTORY_DEFAULT);
-    ResetMeters();
-    SetLinkWatchdogLimit(15);
-    SetLinkTimeout(10000);
-    sendCmd(CmdCode::FACTORY_DEFAULT, 1);
+    // An acknowledge names no request: another operation still waiting for
+    // its own would have it taken away.
+    if (operationRunning())
+        return;
+    stopLevelPolling();
+    // Only once every earlier request has had its answer, so that the next
+    // acknowledge is the factory default's own.
+    startWhenLinkIdle([this] {
+        SetLinkWatchdogLimit(15);
+        SetLinkTimeout(10000);
+        sendCmd(CmdCode::FACTORY_DEFAULT, 1);
+        BeginPendingOperation(OP_FACTORY_DEFAULT);
+    });
 }
 
 // --- USB plugging ------------------------------------------------------------

@@ -111,8 +111,9 @@ public:
         ud.position = 100;
         ud.tag = udTag;
         ud.flags = kHidden | kHorizontal;
-        button(addName, buttonKind, g, 6, 54, 52, 34, buttonTag, 0, kAllowAllUp, "+");
-        button(subName, buttonKind, g, 6, 94, 52, 34, buttonTag, 0, kAllowAllUp, "-");
+        // Push buttons: a step never leaves its button down.
+        button(addName, buttonKind, g, 6, 54, 52, 34, buttonTag, 0, 0, "+");
+        button(subName, buttonKind, g, 6, 94, 52, 34, buttonTag, 0, 0, "-");
     }
 
     std::vector<ControlSpec> rows;

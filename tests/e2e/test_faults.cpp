@@ -116,7 +116,8 @@ TEST_F(E2eTest, LateAcknowledgeAfterReconnectContinuesNothing)
     // A factory default is asked for; its acknowledge comes late, on the next link.
     sim.SetReplyDelay(700);
     main->FactoryReset();
-    EXPECT_EQ(main->PendingOperation(), OP_FACTORY_DEFAULT);
+    // It goes out once the level request still on the line is answered.
+    ASSERT_TRUE(WaitFor([this] { return main->PendingOperation() == OP_FACTORY_DEFAULT; }));
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x23) == 1; }));
     main->Disconnect();
     EXPECT_EQ(main->PendingOperation(), OP_NONE);

@@ -164,6 +164,25 @@ TEST(EffectTemplates, SendsTheTemplateAndClearsEffectBypass)
     EXPECT_EQ(main.sent[14].payload, (BSTM{1}));
 }
 
+TEST(EffectTemplates, KeepTheReverbPolarityTheyDoNotSend)
+{
+    // Every row holds polarity 0; a unit with its reverb inverted stays
+    // inverted, and so must the model that a later save writes out.
+    FakeMainServices main;
+    LUnitControl m;
+    m.SetPolarity(8, 1);
+    main.sent.clear();
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(m.LoadEffectPreset(r));
+        EXPECT_EQ(m.GetRvbWord(RVB_POLARITY), 1);
+        EXPECT_EQ(m.GetPolarity(8), 1);
+        EXPECT_EQ(m.ToImage()[1222 - 1], 1);
+    }
+    for (const auto& s : main.sent)
+        EXPECT_NE(s.code, 0x36);
+}
+
 // --- Unit file ---------------------------------------------------------------------
 
 TEST(UnitFile, EmptyUnit)

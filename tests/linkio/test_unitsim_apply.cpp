@@ -201,3 +201,22 @@ TEST(UnitSimApply, TheUnitStoresWhatItWasSentAndRecallsByPresetNumber)
     sim.Feed(CM_MCS_CMD(1, CmdCode::RECALL, 2).GetBytes(1));
     EXPECT_EQ(sim.Block(), sim.SlotBlock(15));
 }
+
+TEST(UnitSimApply, TheUnitKeepsItsWorkingStatusInTheBlockItReports)
+{
+    UnitSim sim;
+    for (std::uint8_t mode : {std::uint8_t(2), std::uint8_t(1), std::uint8_t(0)}) {
+        SCOPED_TRACE(int(mode));
+        const auto out = sim.Feed(CM_MCS_CMD(1, CmdCode::WORK_STATUS, mode).GetBytes(1));
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(LCmd(out[0].bytes, 1).GetCode(), 0x01) << "acknowledged";
+        // The parameter read brings it back to where the editor's model keeps it.
+        LUnitControl model;
+        model.SetWorkStatus(7);
+        for (std::uint8_t k = 0; k < 32; ++k)
+            for (const UnitSimOutput& o : sim.Feed(CM_MCS_CMD(1, CmdCode::PARAM_CHUNK, k).GetBytes(1)))
+                model.ReadBackChunk(LCmd(o.bytes, 1).GetPayload());
+        EXPECT_EQ(model.GetWorkStatus(), mode);
+        EXPECT_EQ(sim.Block()[BlockLayout::WORK_STATUS], mode);
+    }
+}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -110,6 +111,10 @@ TEST_F(MainWindowTest, NarrowingReturnsToTheDesignAndTheHeaderFollows)
 
 TEST_F(MainWindowTest, ResizeKeepsKeyboardFocus)
 {
+    // The start-up search would show its scan window and take the focus on a
+    // machine slow enough to reach its timer before the resize.
+    if (QTimer* t = main->Timer(QStringLiteral("tmStartConnect")))
+        t->stop();
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));

@@ -97,6 +97,7 @@ TEST_F(ModeTest, TheLitModeSendsNothingAndRefillsNothing)
     auto* mix = Get<TrackBar>("isMicBalOut1");
     mix->SetPosition(mix->Position() == 7 ? 8 : 7);
     const int moved = mix->Position();
+    sent.clear();
     Click("vrbHiModeDance");
     Click("vrbHiModeManual");
     EXPECT_TRUE(sent.empty());

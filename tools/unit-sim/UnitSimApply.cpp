@@ -231,6 +231,8 @@ bool UnitSimApplyCommand(std::uint8_t code, const BSTM& p, BSTM& block)
         return setByteWord(MIC_EQ_BYPASS);
     case CmdCode::MIC_A:
         return setByteWord(MIC_A);
+    case CmdCode::WORK_STATUS:
+        return setByteWord(WORK_STATUS);
     default:
         return false;
     }
