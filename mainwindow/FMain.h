@@ -216,6 +216,29 @@ public:
     // the model, and an open exciter window, shows it again.
     void RefillEffectDialogs();
 
+    // --- Echo, reverb and key shift (FMainEcho.cpp) ---
+    // Echo level, repeats and double; the echo delays and pre-delay, which
+    // send on release. Each stores its word and sends the whole echo command
+    // built from the model.
+    void isEchoGainChange(QObject* sender);
+    void isEchoDelayChange(QObject* sender);
+    void isEchoPreDelayChange(QObject* sender);
+    // Reverb pre-delay (sent on release), time and level; exciter,
+    // reflection and stereo.
+    void isRvbPreDelayChange(QObject* sender);
+    void isRvbStereoChange(QObject* sender);
+    void rzbEchoType1Click(QObject* sender);
+    void rzbEchoStereoClick(QObject* sender);
+    void rzbEqSelEchoClick(QObject* sender);
+    void rzsKeyShiftSubInCClick(QObject* sender);
+    // An echo control (0) or a reverb control (1) takes the focus: the
+    // page shows that effect's equaliser.
+    void ShowEffectEq(int which);
+    // The echo row laid out for mono or stereo: where the first repeat and
+    // delay stand, whether the second pair shows, and their captions.
+    // False when a control of the row is missing.
+    bool ArrangeEchoRow(bool stereo);
+
     // Handlers bound by name in the catalogue.
     void rzbMenuInAClick(QObject* sender);
     void FormResize();
@@ -323,6 +346,11 @@ private:
 
     // Effect page work (FMainEffects.cpp).
     void bindEffects();
+    void bindEcho();
+    // The echo command (or its second half) from the model's echo words.
+    void sendEcho(bool second);
+    // Shows the echo (0) or reverb (1) equaliser's group on the effect page.
+    void showEffectEqGroup(int which);
 
     // Link work (FMainLink.cpp).
     void buildLink();

@@ -42,6 +42,7 @@ void TfmMain::bindEffects()
     for (const auto& b : buttons)
         if (auto* button = Find<BitmapButton>(QString::fromLatin1(b.name)))
             connect(button, &QAbstractButton::clicked, this, [this, button, fn = b.handler] { (this->*fn)(button); });
+    bindEcho();
 }
 
 // --- The bridge ------------------------------------------------------------------

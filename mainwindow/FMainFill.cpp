@@ -93,14 +93,8 @@ bool Echo(TfmMain& w, FillSteps& f, const LUnitControl& m)
     f.down(e[ECHO_TYPE] == 0 ? QStringLiteral("rzbEchoType1") : QStringLiteral("rzbEchoType2"), true);
     const bool stereo = e[ECHO_STEREO] != 0;
     f.down(stereo ? QStringLiteral("rzbEchoStereo") : QStringLiteral("rzbEchoMono"), true);
-    f.left(QStringLiteral("rzgEchoRepeat"), stereo ? 545 : 595);
-    f.left(QStringLiteral("rzgEchoDelay"), stereo ? 620 : 720);
-    f.visible(QStringLiteral("rzgEchoRepeat2"), stereo);
-    f.visible(QStringLiteral("rzgEchoDelay2"), stereo);
-    f.text(QStringLiteral("lbEchoDelay"),
-           w.GetLanguageText(stereo ? QStringLiteral("SID_OUT5_DELAY_STEREO") : QStringLiteral("SID_OUT5_DELAY_MONO")));
-    f.text(QStringLiteral("lbEchoRepeat"), w.GetLanguageText(stereo ? QStringLiteral("SID_OUT5_REPEAT_STEREO")
-                                                                    : QStringLiteral("SID_OUT5_REPEAT_MONO")));
+    if (f.ok && !w.ArrangeEchoRow(stereo))
+        f.ok = false;
     return f.ok;
 }
 

@@ -1,46 +1,16 @@
 // A session on the channel controls against the simulated unit: every
 // family moved once, as a user moves it, leaves the unit holding the
 // editor's model.
-#include "E2eFixture.h"
-
-#include "link/LComm.h"
-
-#include <QAbstractButton>
+#include "SessionFixture.h"
 
 namespace {
 
-class ChannelSessionTest : public E2eTest {
-protected:
-    // Nothing waits to go out and no reply is outstanding.
-    bool Settle()
-    {
-        return WaitFor([this] {
-            QTimer* pending = main->Timer("tmLinkOutData");
-            LCommProc* link = main->CommLink();
-            return link && !(pending && pending->isActive()) && link->QueuedFrames() == 0 && !link->AwaitingReply();
-        });
-    }
-    template <class T>
-    T* Get(const char* name)
-    {
-        T* c = main->Find<T>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    void Page(const char* button) { Get<QAbstractButton>(button)->click(); }
-};
+using ChannelSessionTest = SessionTest;
 
 TEST_F(ChannelSessionTest, EveryFamilyMovedOnceLeavesTheUnitHoldingTheModel)
 {
     sim.SetReplyDelay(3);
-    StartSerialUnit();
-    ASSERT_TRUE(WaitReadDone());
-    main->Timer("tmInLevelDet")->stop();
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    ASSERT_TRUE(Settle());
-    sim.ClearReceived();
+    ASSERT_NO_FATAL_FAILURE(StartSession());
 
     auto type = [this](const char* box, const char* text) {
         auto* edit = Get<QLineEdit>(box);

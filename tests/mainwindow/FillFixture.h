@@ -8,6 +8,7 @@
 #include "link/LcmdClasses.h"
 #include "tools/unit-sim/VariedBlock.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -59,6 +60,21 @@ protected:
         ReadIntoModel(block);
         main->UpdateAllControls();
         sent.clear();
+    }
+
+    // The whole fill as a parameter read ends it, with what it sends.
+    void Fill(const BSTM& block)
+    {
+        ReadIntoModel(block);
+        sent.clear();
+        main->UpdateAllControls();
+    }
+    // What a full fill hands to the send path: its keep-alive request alone.
+    static std::vector<SentCommand> KeepAliveOnly() { return {{CmdCode::PING, {}, 1, false}}; }
+    QString Text(const QString& name)
+    {
+        auto* box = Get<QLineEdit>(name);
+        return box ? box->text() : QString("<missing>");
     }
 
     // Lets the 1 ms timers tick.

@@ -14,24 +14,11 @@ namespace {
 
 class ChannelFillTest : public FillTest {
 protected:
-    QString Text(const QString& name)
-    {
-        auto* box = Get<QLineEdit>(name);
-        return box ? box->text() : QString("<missing>");
-    }
     int Bar(const QString& name)
     {
         auto* bar = Get<TrackBar>(name);
         return bar ? bar->Position() : -999;
     }
-    // The whole fill as a parameter read ends it, with what it sends.
-    void Fill(const BSTM& block)
-    {
-        ReadIntoModel(block);
-        sent.clear();
-        main->UpdateAllControls();
-    }
-    static std::vector<SentCommand> KeepAliveOnly() { return {{CmdCode::PING, {}, 1, false}}; }
 };
 
 TEST_F(ChannelFillTest, HandlersWriteEveryTextAndSendNothing)
