@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -116,7 +117,9 @@ bool LComm::Open(const std::string& port, int baudRate, int byteSize, int parity
     return true;
 }
 
-void LComm::Close()
+void LComm::Close() { CloseWriting({}); }
+
+void LComm::CloseWriting(const BSTM& last)
 {
     // Called from a report on our own worker, Close only asks it to end;
     // the owner's Close or the destructor joins it later.
@@ -128,7 +131,21 @@ void LComm::Close()
     WipeBytes(sendBuffer.data(), sendBuffer.size());
     sendLength = 0;
     if (fd >= 0) {
-        ::tcflush(fd, TCIOFLUSH);
+        const bool parting = !last.empty() && last.size() <= SEND_BUFFER_SIZE;
+        if (parting) {
+            WriteBytes(last.data(), last.size());
+            // Let it leave the port, for at most its time on the line and a
+            // little more.
+            using namespace std::chrono;
+            const auto until = Clock::now() + microseconds(last.size() * 10 * 1000000 / std::max(baud, 1))
+                               + milliseconds(20);
+            int queued = 0;
+            while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && Clock::now() < until)
+                std::this_thread::sleep_for(milliseconds(1));
+        }
+        // Flushing the output of a pseudo-terminal also throws away what
+        // the other end has not read yet.
+        ::tcflush(fd, parting ? TCIFLUSH : TCIOFLUSH);
         // The exclusive flag belongs to the tty, not to our descriptor: left
         // set, it would lock us out of a port that someone else keeps open
         // (a simulated unit's pseudo-terminal) on the next connect.
@@ -173,18 +190,21 @@ void LComm::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
     if (sendLength > size)
         WipeBytes(sendBuffer.data() + size, sendLength - size);
     sendLength = size;
+    replyDue = false;
     writeRequested = true;
     Wake();
 }
 
-void LComm::WriteSendBuffer()
+void LComm::WriteSendBuffer() { WriteBytes(sendBuffer.data(), sendLength); }
+
+void LComm::WriteBytes(const std::uint8_t* data, std::size_t size)
 {
-    if (sendLength == 0 || fd < 0)
+    if (size == 0 || fd < 0)
         return;
     std::size_t done = 0;
     int stalls = 0;
-    while (done < sendLength) {
-        const ssize_t n = ::write(fd, sendBuffer.data() + done, sendLength - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -199,16 +219,22 @@ void LComm::WriteSendBuffer()
         break; // the port refuses the bytes; the time-out will resend
     }
     if (owner && owner->WantsTraffic())
-        owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("W "), sendBuffer.data(), sendLength),
-                             generation);
+        owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("W "), data, size), generation);
 }
 
-void LComm::HandleTimeout()
+bool LComm::HandleTimeout()
 {
     bool raise = false;
     std::uint8_t value = 0;
+    bool found = false;
     {
         std::lock_guard<std::mutex> guard(portLock);
+        const bool due = replyDue;
+        found = RescanPartial();
+        // The answer was among bytes taken for a longer frame: nothing to
+        // send again.
+        if (found && due && !replyDue)
+            return true;
         const int extra = extraResends.load();
         if (extra > 0) {
             extraResends.store(extra - 1);
@@ -230,6 +256,7 @@ void LComm::HandleTimeout()
     }
     if (raise)
         OnLinkEvent(LINK_NO_ANSWER, value);
+    return found;
 }
 
 void LComm::Run()
@@ -244,6 +271,7 @@ void LComm::Run()
             std::lock_guard<std::mutex> guard(portLock);
             resendCounter = 0;
             WriteSendBuffer();
+            replyDue = sendLength > 0;
             waitStart = Clock::now();
         }
         auto now = Clock::now();
@@ -297,11 +325,19 @@ void LComm::Run()
         if (writeRequested.load())
             continue;
         now = Clock::now();
-        if (hasTick && now >= tick)
-            TimerTick();
+        if (hasTick && now >= tick) {
+            if (TimerTick() && !AfterReceive())
+                break;
+            // A frame handed over by the tick goes out first, and its reply
+            // time-out starts with its write.
+            if (writeRequested.load())
+                continue;
+        }
         if (now >= deadline) {
-            HandleTimeout();
+            const bool found = HandleTimeout();
             waitStart = Clock::now();
+            if (found && !AfterReceive())
+                break;
         }
     }
     EndWorker();

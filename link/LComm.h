@@ -12,7 +12,9 @@
 // worker. The worker waits on poll() over the port and an eventfd that the
 // owner's calls signal. Frames go to the LinkSink; the worker then waits,
 // without holding the port lock, until FrameHandled() or Close() and only
-// then writes the next queued frame. Close() never waits on the owner.
+// then writes the next queued frame. Close() never waits on the owner; its
+// last frame, if any, is written on the owner's thread once the worker has
+// ended, and waited for only as long as the port takes to send it.
 
 #include "link/LCommLink.h"
 #include "link/LCommLinkProc.h"
@@ -42,6 +44,9 @@ public:
     virtual bool Open(const std::string& port, int baudRate, int byteSize, int parity,
                       int stopBits);
     virtual void Close();
+    // Ends the worker, writes `last` (when not empty and the port is still
+    // open) without waiting for an answer, and closes.
+    void CloseWriting(const BSTM& last);
     // Copies the bytes into the send buffer for the worker to write. Ignored
     // when the link is not open, when empty, or when longer than the buffer.
     virtual void Write(const std::uint8_t* data, int size);
@@ -69,7 +74,11 @@ protected:
     virtual bool AfterReceive() { return true; }
     // Worker thread: the next moment at which TimerTick() is to run, if any.
     virtual bool NextTick(Clock::time_point& when) { return false; }
-    virtual void TimerTick() {}
+    // Returns true when frames wait for AfterReceive().
+    virtual bool TimerTick() { return false; }
+    // Worker, port lock held, at a reply time-out: gives up a frame begun
+    // and looks again in its bytes; true when frames wait for AfterReceive().
+    virtual bool RescanPartial() { return false; }
 
     // Port lock held: copy a frame into the send buffer and ask the worker to write it.
     void LoadSendBuffer(const std::uint8_t* data, std::size_t size);
@@ -93,6 +102,10 @@ protected:
     std::size_t sendLength = 0;
     // Under the port lock: a written frame waits for its reply.
     bool awaitingReply = false;
+    // Under the port lock: the frame in the send buffer has been written and
+    // nothing has answered it yet; only a frame received after the write
+    // can answer it.
+    bool replyDue = false;
     // Under the port lock.
     std::uint8_t resendCounter = 0;
     std::atomic<int> timeout{800};
@@ -101,8 +114,9 @@ protected:
 
 private:
     void Run();
-    void WriteSendBuffer(); // port lock held
-    void HandleTimeout();
+    void WriteSendBuffer();                                  // port lock held
+    void WriteBytes(const std::uint8_t* data, std::size_t size); // port lock held
+    bool HandleTimeout();
     void EndWorker();
 
     int fd = -1;

@@ -69,6 +69,12 @@ void LinkFrameAssembler::Push(std::uint8_t byte, std::vector<BSTM>& out)
     }
 }
 
+void LinkFrameAssembler::Rescan(std::vector<BSTM>& out)
+{
+    while (!frame.empty())
+        Resync(out);
+}
+
 void LinkFrameAssembler::Resync(std::vector<BSTM>& out)
 {
     // Start again after the rejected 0x10; the bytes taken so far may hold
@@ -161,20 +167,6 @@ QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::si
             line += QStringLiteral("%1 ").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
     }
     return line;
-}
-
-std::uint32_t LinkElapsedMs(std::chrono::steady_clock::time_point start)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    if (ms < 0)
-        return 0;
-    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
-}
-
-std::int64_t LinkDueIn(int ms)
-{
-    return (std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)).time_since_epoch().count();
 }
 
 int LinkWaitMs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point wakeAt)

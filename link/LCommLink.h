@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -99,6 +100,10 @@ class LinkFrameAssembler {
 public:
     // Appends complete, well-formed frames to `out`.
     void Push(std::uint8_t byte, std::vector<BSTM>& out);
+    // Nothing more is coming for the frame begun (the line went quiet): it
+    // was a false start. Its bytes are searched again for frames, as often
+    // as a false start turns up in them; nothing is held afterwards.
+    void Rescan(std::vector<BSTM>& out);
     void Clear() { frame.clear(); }
     std::size_t Pending() const { return frame.size(); }
 
@@ -135,10 +140,24 @@ private:
 // password commands 0x2D and 0x2F is shown as "**" per byte.
 QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::size_t size);
 
-// Milliseconds since `start`, 0 for a start in the future, capped at 32 bits.
-std::uint32_t LinkElapsedMs(std::chrono::steady_clock::time_point start);
-// steady_clock ticks (time_since_epoch) of the moment `ms` from now.
-std::int64_t LinkDueIn(int ms);
+// Milliseconds since `start` on `Clock`, 0 for a start in the future,
+// capped at 32 bits.
+template <class Clock>
+std::uint32_t LinkElapsedMs(typename Clock::time_point start)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    if (ms < 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<long long>(ms, 4294967295LL));
+}
+// `Clock` ticks (time_since_epoch) of the moment `ms` from now.
+template <class Clock>
+std::int64_t LinkDueIn(int ms)
+{
+    return std::chrono::duration_cast<typename Clock::duration>(
+               (Clock::now() + std::chrono::milliseconds(ms)).time_since_epoch())
+        .count();
+}
 // Milliseconds a worker may sleep from now until wakeAt: rounded up so a
 // wake-up is never early, and between 0 and 60000.
 int LinkWaitMs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point wakeAt);

@@ -4,6 +4,13 @@
 // queue that lets one frame at a time await its reply, the merging of
 // replaceable frames, the exchange timing and the keep-alive request.
 //
+// Which frame answers: only the first frame completed after the frame in
+// the send buffer was written. Anything else (the unit's own indicator
+// reports, a duplicate, a reply that comes in before the next frame has gone
+// out) is delivered to the owner too, but neither touches the send buffer
+// nor moves the queue on. A frame loaded and not yet written is never
+// overwritten.
+//
 // Threads as in the byte layer: everything here is guarded by its lock.
 // The worker calls back into the derived class until the link is closed,
 // so the derived class closes in its own destructor.
@@ -13,7 +20,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,18 +32,29 @@ public:
     using Clock = typename Link::Clock;
     static constexpr int KEEP_ALIVE_INTERVAL_MS = 2000;
     static constexpr std::uint8_t KEEP_ALIVE_ADDRESS = 1;
+    // A frame begun is given up once the line has been quiet this long: a
+    // unit sends a frame's bytes back to back, so this was a false start in
+    // line noise, and a reply behind it is found again in its bytes.
+    static constexpr int QUIET_LINE_MS = 250;
 
-    void Close() override
+    void Close() override { CloseWithLastFrame({}); }
+
+    // Closes the link; `last` (the release request), when not empty, is the
+    // last frame written, without waiting for an answer. Nothing queued is
+    // written any more.
+    void CloseWithLastFrame(const BSTM& last)
     {
         {
             std::lock_guard<std::mutex> guard(this->LinkLock());
             queue.Clear();
         }
-        Link::Close();
+        Link::CloseWriting(last);
         std::lock_guard<std::mutex> guard(this->LinkLock());
         assembler.Clear();
         completed.clear();
+        quietDue.reset();
         this->awaitingReply = false;
+        this->replyDue = false;
     }
 
     // Queued sends, replaceable (append 0).
@@ -89,54 +109,110 @@ protected:
     {
     }
 
-    void RestartKeepAlive() { keepAliveDueNs = LinkDueIn(keepAliveInterval.load()); }
+    void RestartKeepAlive() { keepAliveDueNs = LinkDueIn<Clock>(keepAliveInterval.load()); }
 
-    void OnReceiveByte(std::uint8_t byte) override { assembler.Push(byte, completed); }
+    // Lock held.
+    void OnReceiveByte(std::uint8_t byte) override
+    {
+        assembler.Push(byte, found);
+        TakeFound();
+    }
 
+    // Lock held.
+    bool RescanPartial() override
+    {
+        quietDue.reset();
+        const std::size_t before = completed.size();
+        assembler.Rescan(found);
+        TakeFound();
+        return completed.size() > before;
+    }
+
+    // After bytes came in or frames were found again: delivers every
+    // complete frame, each after the owner has handled the one before.
     bool AfterReceive() override
     {
+        {
+            std::lock_guard<std::mutex> guard(this->LinkLock());
+            if (assembler.Pending() > 0)
+                quietDue = Clock::now() + std::chrono::milliseconds(QUIET_LINE_MS);
+            else
+                quietDue.reset();
+        }
         for (;;) {
-            BSTM frame;
-            std::uint32_t ms;
+            Completed c;
             {
                 std::lock_guard<std::mutex> guard(this->LinkLock());
                 if (completed.empty())
                     return true;
-                frame = std::move(completed.front());
-                completed.erase(completed.begin());
-                // Answered: never send this frame again.
-                this->sendBuffer[0] = 0;
-                this->resendCounter = 0;
-                ms = LinkElapsedMs(exchangeStart);
+                c = std::move(completed.front());
+                completed.pop_front();
             }
             if (LinkSink* owner = this->owner) {
                 // The USB link shows the reports as they arrive instead.
                 if (Link::ECHOES_READ_FRAMES && owner->WantsTraffic())
-                    owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("R "), frame.data(), frame.size()),
+                    owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("R "), c.frame.data(), c.frame.size()),
                                          this->generation);
                 this->NoteDelivered();
-                owner->OnLinkFrame(frame, ms, this->generation, this->OtherRate());
+                owner->OnLinkFrame(c.frame, c.elapsedMs, this->generation, this->OtherRate());
                 if (!this->WaitHandled())
                     return false;
             }
-            std::lock_guard<std::mutex> guard(this->LinkLock());
-            SendNext();
+            if (c.answers) {
+                std::lock_guard<std::mutex> guard(this->LinkLock());
+                SendNext();
+            }
         }
     }
 
     bool NextTick(typename Clock::time_point& when) override
     {
         when = typename Clock::time_point(typename Clock::duration(keepAliveDueNs.load()));
+        std::lock_guard<std::mutex> guard(this->LinkLock());
+        if (quietDue && *quietDue < when)
+            when = *quietDue;
         return true;
     }
 
-    void TimerTick() override
+    bool TimerTick() override
     {
-        RestartKeepAlive();
-        KeepAliveTimer();
+        const auto now = Clock::now();
+        bool delivered = false;
+        {
+            std::lock_guard<std::mutex> guard(this->LinkLock());
+            if (quietDue && now >= *quietDue)
+                delivered = RescanPartial();
+        }
+        if (now >= typename Clock::time_point(typename Clock::duration(keepAliveDueNs.load()))) {
+            RestartKeepAlive();
+            KeepAliveTimer();
+        }
+        return delivered;
     }
 
 private:
+    struct Completed {
+        BSTM frame;
+        bool answers = false;
+        std::uint32_t elapsedMs = 0;
+    };
+
+    // Lock held: files the frames the assembler found. The first one after
+    // a write answers that frame, which is then never sent again.
+    void TakeFound()
+    {
+        for (BSTM& f : found) {
+            Completed c{std::move(f), this->replyDue, LinkElapsedMs<Clock>(exchangeStart)};
+            if (c.answers) {
+                this->replyDue = false;
+                this->sendBuffer[0] = 0;
+                this->resendCounter = 0;
+            }
+            completed.push_back(std::move(c));
+        }
+        found.clear();
+    }
+
     // Lock held.
     void HandOverLocked(const BSTM& frame, bool append)
     {
@@ -151,7 +227,7 @@ private:
         lastCommandCode = frame.size() > 5 ? frame[5] : 0;
     }
 
-    // Lock held.
+    // Lock held, after the answer to the frame written last was handled.
     void SendNext()
     {
         if (queue.Empty()) {
@@ -179,7 +255,9 @@ private:
     std::atomic<bool> keepAliveSuppressed{true};
     std::atomic<int> keepAliveInterval{KEEP_ALIVE_INTERVAL_MS};
     LinkFrameAssembler assembler;
-    std::vector<BSTM> completed;
+    std::vector<BSTM> found;
+    std::deque<Completed> completed;
+    std::optional<typename Clock::time_point> quietDue;
     LinkSendQueue queue;
     std::uint8_t lastCommandCode = 0;
     typename Clock::time_point exchangeStart{};

@@ -51,6 +51,16 @@ bool LCmd::IsValidFrame(const std::uint8_t* data, std::size_t size)
         && data[size - 2] == FRAME_ETX;
 }
 
+bool LCmd::IsWholeFrame(const std::uint8_t* data, std::size_t size)
+{
+    if (!IsValidFrame(data, size))
+        return false;
+    std::uint8_t check = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        check ^= data[i];
+    return data[size - 1] == check;
+}
+
 BSTM LCmd::MakeFrame(std::uint8_t address, std::uint8_t code, const std::uint8_t* data,
                      std::size_t size)
 {

@@ -56,6 +56,10 @@ public:
     // editor never did, and replies with a wrong one are known to occur.
     static bool IsValidFrame(const std::uint8_t* data, std::size_t size);
     static bool IsValidFrame(const BSTM& frame) { return IsValidFrame(frame.data(), frame.size()); }
+    // A valid frame whose check byte is right as well: what a sender must
+    // write, as the simulated unit and the tests check it.
+    static bool IsWholeFrame(const std::uint8_t* data, std::size_t size);
+    static bool IsWholeFrame(const BSTM& frame) { return IsWholeFrame(frame.data(), frame.size()); }
 
     // Builds the frame for an address, code and payload (source byte 0).
     // Returns an empty vector when the payload is longer than 254 bytes.

@@ -878,38 +878,41 @@ bool LUnitControl::FromImage(const BSTM& image)
     return true;
 }
 
-bool LUnitControl::StoreChunk(int owner, const BSTM& chunk)
+LUnitControl::ChunkTake LUnitControl::StoreChunk(int owner, const BSTM& chunk)
 {
     if (chunk.empty())
-        return false;
+        return ChunkTake::Refused;
     const int k = chunk[0];
     const std::size_t count = chunk.size() - 1;
     if (k >= READBACK_CHUNKS || count > READBACK_CHUNK_DATA)
-        return false;
+        return ChunkTake::Refused;
     if (k == 0) {
         readBack.fill(0);
         readBackMask = 0;
         readBackOwner = owner;
     } else if (owner != readBackOwner) {
-        return false;  // not part of the running transfer
+        return ChunkTake::Refused;  // not part of the running transfer
     }
     std::copy(chunk.begin() + 1, chunk.end(),
               readBack.begin() + static_cast<std::ptrdiff_t>(READBACK_CHUNK_DATA * static_cast<std::size_t>(k)));
     readBackMask |= 1u << k;
     if (readBackMask != 0xFFFFFFFFu)
-        return false;
+        return ChunkTake::Stored;
     readBackOwner = -1;
     readBackMask = 0;
-    return true;
+    return ChunkTake::Complete;
 }
 
-bool LUnitControl::ReadBackChunk(const BSTM& chunk)
+bool LUnitControl::ReadBackChunk(const BSTM& chunk) { return TakeReadBackChunk(chunk) == ChunkTake::Complete; }
+
+LUnitControl::ChunkTake LUnitControl::TakeReadBackChunk(const BSTM& chunk)
 {
-    if (!StoreChunk(0, chunk))
-        return false;
-    // Block bytes 1..1561; byte 0 and the last two reserved words stay.
-    std::copy(readBack.begin() + 1, readBack.begin() + 1562, block.begin() + 1);
-    return true;
+    const ChunkTake take = StoreChunk(0, chunk);
+    if (take == ChunkTake::Complete) {
+        // Block bytes 1..1561; byte 0 and the last two reserved words stay.
+        std::copy(readBack.begin() + 1, readBack.begin() + 1562, block.begin() + 1);
+    }
+    return take;
 }
 
 // --- Preset slots and unit information -----------------------------------------
@@ -986,14 +989,20 @@ void LUnitControl::SetUnitInfo(const BSTM& info)
 
 bool LUnitControl::ReadBackSlotChunk(int slot, const BSTM& chunk)
 {
+    return TakeSlotChunk(slot, chunk) == ChunkTake::Complete;
+}
+
+LUnitControl::ChunkTake LUnitControl::TakeSlotChunk(int slot, const BSTM& chunk)
+{
     if (slot < 1 || slot > SLOT_RECORDS)
-        return false;
-    if (!StoreChunk(slot, chunk))
-        return false;
-    SlotRecord& rec = slotRecords[static_cast<std::size_t>(slot - 1)];
-    rec[0] = static_cast<std::uint8_t>(slot);
-    std::copy_n(readBack.begin(), SLOT_RECORD_SIZE - 1, rec.begin() + 1);
-    return true;
+        return ChunkTake::Refused;
+    const ChunkTake take = StoreChunk(slot, chunk);
+    if (take == ChunkTake::Complete) {
+        SlotRecord& rec = slotRecords[static_cast<std::size_t>(slot - 1)];
+        rec[0] = static_cast<std::uint8_t>(slot);
+        std::copy_n(readBack.begin(), SLOT_RECORD_SIZE - 1, rec.begin() + 1);
+    }
+    return take;
 }
 
 const SlotRecord& LUnitControl::GetSlotRecord(int slot) const

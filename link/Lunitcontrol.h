@@ -282,6 +282,11 @@ public:
     // the buffer; once all 32 chunks of that transfer are in, block bytes
     // 1..1561 are loaded and true is returned. Nothing is sent.
     bool ReadBackChunk(const BSTM& chunk);
+    // What became of a chunk: refused (more than 50 data bytes, a number
+    // outside 0..31, or of no running transfer), stored, or stored
+    // as the one that completed the transfer.
+    enum class ChunkTake { Refused, Stored, Complete };
+    ChunkTake TakeReadBackChunk(const BSTM& chunk);
     void ClearBypassFlags();
 
     // --- Preset slots and unit information ----------------------------------
@@ -304,6 +309,7 @@ public:
     // Like ReadBackChunk for slot s (1..17); a complete transfer sets record s
     // to s followed by buffer positions 0..1570 and returns true.
     bool ReadBackSlotChunk(int slot, const BSTM& chunk);
+    ChunkTake TakeSlotChunk(int slot, const BSTM& chunk);
     // Record of slot s (1..17); a zero record outside.
     const SlotRecord& GetSlotRecord(int slot) const;
     // Record i (0..16) is in use when its preset flag is set; record 16 when
@@ -332,7 +338,7 @@ private:
     std::size_t HighPassOffset(int channel) const;
     void StorePeq(int channel, int band, const LBandParam& rec, std::uint8_t bypass);
     void StoreHighPass(int channel, const LBandParam& rec);
-    bool StoreChunk(int owner, const BSTM& chunk);
+    ChunkTake StoreChunk(int owner, const BSTM& chunk);
 
     ParamBlock block{};
     std::array<std::uint8_t, PRESET_SLOTS> presetFlags{};

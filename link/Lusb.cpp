@@ -39,7 +39,9 @@ bool LUsb::Open()
     return true;
 }
 
-void LUsb::Close()
+void LUsb::Close() { CloseWriting({}); }
+
+void LUsb::CloseWriting(const BSTM& last)
 {
     // Called from a report on our own worker, Close only asks it to end;
     // the owner's Close or the destructor joins it later.
@@ -48,6 +50,8 @@ void LUsb::Close()
     opened = false;
     std::lock_guard<std::mutex> g(linkLock);
     reports.clear();
+    if (!last.empty() && last.size() <= SEND_BUFFER_SIZE)
+        SendReport(last.data(), last.size());
     // The last frame may have carried a password.
     WipeBytes(sendBuffer.data(), sendBuffer.size());
     sendLength = 0;
@@ -73,7 +77,9 @@ void LUsb::Write(const BSTM& bytes)
 
 bool LUsb::PutReport(const std::uint8_t* data, int size)
 {
-    const int n = ReportFrameLength(data, size);
+    int n = ReportFrameLength(data, size);
+    if (n > 0 && !LCmd::IsValidFrame(data, static_cast<std::size_t>(n)))
+        n = -1;
     if (owner && owner->WantsTraffic() && data && size > 0) {
         // The echo shows what came in, up to the frame's end where there is one.
         const int shown = n > 0 ? n : std::min(size, static_cast<int>(MAX_REPORT_FRAME));
@@ -107,31 +113,39 @@ void LUsb::LoadSendBuffer(const std::uint8_t* data, std::size_t size)
     if (sendLength > size)
         WipeBytes(sendBuffer.data() + size, sendLength - size);
     sendLength = size;
+    replyDue = false;
     writeRequested = true;
     Wake();
 }
 
-void LUsb::HidSend()
+void LUsb::HidSend() { SendReport(sendBuffer.data(), sendLength); }
+
+void LUsb::SendReport(const std::uint8_t* data, std::size_t size)
 {
-    if (sendLength == 0)
+    if (size == 0)
         return;
     // The line goes first: the reply can be read in before HidWrite returns.
     if (owner && owner->WantsTraffic()) {
-        std::size_t shown = sendLength;
-        if (sendLength > 4)
-            shown = std::min<std::size_t>(sendLength, static_cast<std::size_t>(sendBuffer[4]) + FRAME_OVERHEAD);
-        owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("W 00  "), sendBuffer.data(), shown), generation);
+        std::size_t shown = size;
+        if (size > 4)
+            shown = std::min<std::size_t>(size, static_cast<std::size_t>(data[4]) + FRAME_OVERHEAD);
+        owner->OnTrafficLine(LinkTrafficLine(QStringLiteral("W 00  "), data, shown), generation);
     }
     if (writer)
-        writer->HidWrite(sendBuffer.data(), static_cast<int>(sendLength));
+        writer->HidWrite(data, static_cast<int>(size));
 }
 
-void LUsb::HandleTimeout(int& grace)
+bool LUsb::HandleTimeout(int& grace)
 {
     bool raise = false;
     std::uint8_t value = 0;
+    bool found = false;
     {
         std::lock_guard<std::mutex> g(linkLock);
+        const bool due = replyDue;
+        found = RescanPartial();
+        if (found && due && !replyDue)
+            return true;
         if (!awaitingReply) {
             resendCounter = 0; // nothing outstanding
         } else if (resendCounter < retryCount.load()) {
@@ -150,6 +164,7 @@ void LUsb::HandleTimeout(int& grace)
     }
     if (raise)
         OnLinkEvent(LINK_NO_ANSWER, value);
+    return found;
 }
 
 void LUsb::Run()
@@ -164,6 +179,7 @@ void LUsb::Run()
             std::lock_guard<std::mutex> g(linkLock);
             resendCounter = 0;
             HidSend();
+            replyDue = sendLength > 0;
             waitStart = Clock::now();
         }
         auto now = Clock::now();
@@ -206,11 +222,18 @@ void LUsb::Run()
         if (writeRequested.load())
             continue;
         now = Clock::now();
-        if (hasTick && now >= tick)
-            TimerTick();
+        if (hasTick && now >= tick) {
+            if (TimerTick() && !AfterReceive())
+                break;
+            // As on the serial link: the tick's frame goes out first.
+            if (writeRequested.load())
+                continue;
+        }
         if (now >= deadline) {
-            HandleTimeout(grace);
+            const bool found = HandleTimeout(grace);
             waitStart = Clock::now();
+            if (found && !AfterReceive())
+                break;
         }
     }
     EndWorker();

@@ -40,12 +40,17 @@ public:
 
     virtual bool Open();
     virtual void Close();
+    // Ends the worker, writes `last` (when not empty) as one more output
+    // report without waiting for an answer, and closes.
+    void CloseWriting(const BSTM& last);
     virtual void Write(const std::uint8_t* data, int size);
     virtual void Write(const BSTM& bytes);
     // Hands in one input report (without report id). A report is taken when
-    // it holds at least 9 bytes, its length byte (byte 4) is at least 1 and
-    // length + 8 fits both the report and 64 bytes; its first length + 8
-    // bytes are queued for the worker. Returns false when refused.
+    // it starts with a whole frame: 0x10 0x02, a length byte (byte 4) of at
+    // least 1 with length + 8 within both the report and 64 bytes, and the
+    // closing 0x10 0x03 in its place. That frame alone is queued for the
+    // worker, so nothing of one report can run on into the next. Returns
+    // false when refused.
     virtual bool PutReport(const std::uint8_t* data, int size);
     virtual void SetTimeout(int ms);
     void SetRetryCount(int count) { retryCount.store(count); }
@@ -63,7 +68,8 @@ protected:
     virtual void OnLinkEvent(int code, std::uint8_t value);
     virtual bool AfterReceive() { return true; }
     virtual bool NextTick(Clock::time_point& when) { return false; }
-    virtual void TimerTick() {}
+    virtual bool TimerTick() { return false; }
+    virtual bool RescanPartial() { return false; }
 
     void LoadSendBuffer(const std::uint8_t* data, std::size_t size); // link lock held
     void HidSend();                                                   // link lock held
@@ -82,13 +88,15 @@ protected:
     std::array<std::uint8_t, SEND_BUFFER_SIZE> sendBuffer{}; // byte 0: resend indicator
     std::size_t sendLength = 0;
     bool awaitingReply = false;
+    bool replyDue = false; // as on the serial link
     std::uint8_t resendCounter = 0;
     std::atomic<int> timeout{800};
     std::atomic<int> retryCount{2};
 
 private:
     void Run();
-    void HandleTimeout(int& grace);
+    void SendReport(const std::uint8_t* data, std::size_t size); // link lock held
+    bool HandleTimeout(int& grace);
     void EndWorker();
 
     std::deque<BSTM> reports; // under the link lock

@@ -407,7 +407,8 @@ private:
     void tmPollingTimer();
     void tmInLevelDetTimer();
     void tmProcessShowTimer();
-    void closeLinks();
+    // `last`, when not empty, is written as the link's last frame.
+    void closeLinks(const BSTM& last = {});
     void clearOperations();
     void showScanWindowBroken();
     bool isCurrentLink(std::uint64_t generation) const;
@@ -480,6 +481,11 @@ private:
     ReadStep readStep = ReadStep::Idle;
     int readIndex = 0;
     QMessageBox* readErrorBox = nullptr;
+    // Refusals of the chunk that a parameter read or a slot read waits for.
+    // A refused chunk is asked for again, at most as often as the link
+    // resends; refused once more, the transfer ends as a lost link does.
+    int chunkRefusals = 0;
+    bool askChunkAgain();
 
     // Transfer state (filled by the preset and unit-memory work).
     int currentPreset = 0;

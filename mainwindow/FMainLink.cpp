@@ -34,6 +34,8 @@
 namespace {
 constexpr std::uint8_t kLinkAddress = 1;
 constexpr int kChunkCount = 32;
+// As often as the link resends an unanswered frame.
+constexpr int kChunkRetries = 2;
 constexpr int kChunkData = 50;
 constexpr std::size_t kBlockSize = 1566;
 const QString kIdentityUnit = QStringLiteral("QUAVERTONE");
@@ -530,6 +532,7 @@ void TfmMain::clearOperations()
     levelReplyOp = 0;
     readStep = ReadStep::Idle;
     readIndex = 0;
+    chunkRefusals = 0;
     for (const char* name : {"tmProcessShow", "tmLockPrompt", "tmPolling", "tmLinkOutData"})
         if (QTimer* t = Timer(QString::fromLatin1(name)))
             t->stop();
@@ -538,15 +541,15 @@ void TfmMain::clearOperations()
     ProcessClose();
 }
 
-void TfmMain::closeLinks()
+void TfmMain::closeLinks(const BSTM& last)
 {
     scanning = false;
     if (commLink) {
-        commLink->Close();
+        commLink->CloseWithLastFrame(last);
         commLink.reset();
     }
     if (usbLink) {
-        usbLink->Close();
+        usbLink->CloseWithLastFrame(last);
         usbLink.reset();
     }
 }
@@ -781,10 +784,10 @@ void TfmMain::Disconnect()
         return;
     }
     linked = false;
-    // The unit is told it is free again before the line closes.
-    writeToLink(CM_MCS_CMD(kLinkAddress, CmdCode::RELEASE), 1, 1);
     clearOperations();
-    closeLinks();
+    // The unit is told it is free again: the last frame before the line
+    // closes, written whatever was queued or awaited, and not waited for.
+    closeLinks(CM_MCS_CMD(kLinkAddress, CmdCode::RELEASE).GetBytes(1));
     // A password asked for a unit that is gone can no longer be checked.
     if (fmLockPassWord && fmLockPassWord->isVisible())
         fmLockPassWord->hide();
@@ -944,9 +947,19 @@ void TfmMain::OnParamChunkReply(std::uint8_t address, const BSTM& payload)
         return;
     const int k = payload[0];
     const std::size_t want = k < kChunkCount - 1 ? kChunkData : kBlockSize - std::size_t(kChunkData) * (kChunkCount - 1);
-    if (payload.size() < want + 1)
+    // A chunk too short for its place, one the model refuses, or a last
+    // chunk that leaves the block incomplete is asked for again: the read
+    // is never done while the model is not.
+    using Take = LUnitControl::ChunkTake;
+    const Take take = payload.size() < want + 1 ? Take::Refused : unitControl->TakeReadBackChunk(payload);
+    if (take == Take::Refused || (k == kChunkCount - 1 && take != Take::Complete)) {
+        if (askChunkAgain())
+            SendNow(CM_MCS_CMD(address, CmdCode::PARAM_CHUNK, static_cast<std::uint8_t>(k)), 1, 1);
+        else
+            readStep = ReadStep::Idle;
         return;
-    unitControl->ReadBackChunk(payload);
+    }
+    chunkRefusals = 0;
     if (k < kChunkCount - 1) {
         readIndex = k + 1;
         SendNow(CM_MCS_CMD(address, CmdCode::PARAM_CHUNK, static_cast<std::uint8_t>(k + 1)), 1, 1);
@@ -971,6 +984,20 @@ void TfmMain::OnParamChunkReply(std::uint8_t address, const BSTM& payload)
     if (QTimer* t = Timer(QStringLiteral("tmPolling")); t && !t->isActive())
         t->start();
     ProcessClose();
+}
+
+bool TfmMain::askChunkAgain()
+{
+    if (++chunkRefusals <= kChunkRetries)
+        return true;
+    chunkRefusals = 0;
+    // Dropped from the message loop, never inside the handling of a reply.
+    const std::uint64_t generation = currentGeneration();
+    QTimer::singleShot(0, this, [this, generation] {
+        if (isCurrentLink(generation) && linked)
+            showScanWindowBroken();
+    });
+    return false;
 }
 
 // --- Level meters ----------------------------------------------------------------

@@ -381,7 +381,18 @@ void TfmMain::OnUnitChunkReply(std::uint8_t address, const BSTM& payload)
     if (uploadStep != UploadStep::Slots || !transferOnCurrentLink() || payload.empty() || payload[0] != uploadChunk)
         return;
     const int k = payload[0];
-    unitControl->ReadBackSlotChunk(uploadSlot, payload);
+    // A refused chunk is asked for again; the file is never written from a
+    // slot the model did not complete.
+    using Take = LUnitControl::ChunkTake;
+    const Take take = unitControl->TakeSlotChunk(uploadSlot, payload);
+    if (take == Take::Refused || (k == kChunks - 1 && take != Take::Complete)) {
+        if (askChunkAgain())
+            SendCommand(CM_MCS_CMD(address, CmdCode::SLOT_CHUNK, static_cast<std::uint8_t>(k)), 1, 1);
+        else
+            uploadStep = UploadStep::Idle;
+        return;
+    }
+    chunkRefusals = 0;
     if (k < kChunks - 1) {
         uploadChunk = k + 1;
         SendCommand(CM_MCS_CMD(address, CmdCode::SLOT_CHUNK, static_cast<std::uint8_t>(k + 1)), 1, 1);

@@ -58,6 +58,15 @@ inline Triggers& TestTriggers()
     return t;
 }
 
+// A HID backend with one unit on it, answered by `sim`.
+inline const char* const kHidPath = "/dev/hidraw-test";
+inline std::unique_ptr<FakeHidBackend> UnitOnUsb(UnitSim& sim, FakeHidState& state)
+{
+    auto backend = std::make_unique<FakeHidBackend>();
+    backend->entries.push_back({{kHidPath, HidController::VENDOR_ID, HidController::PRODUCT_ID}, &sim, &state});
+    return backend;
+}
+
 inline bool WaitFor(const std::function<bool()>& cond, int ms = 15000)
 {
     QElapsedTimer t;
@@ -215,12 +224,17 @@ protected:
     // The bytes a parameter read brings into the model.
     void ExpectModelHoldsBlock(const BSTM& block)
     {
+        if (const std::size_t i = ModelDifference(block))
+            ADD_FAILURE() << "block byte " << i << " differs";
+    }
+    // The first of those bytes where the model and `block` differ, 0 when none.
+    std::size_t ModelDifference(const BSTM& block) const
+    {
         const auto& model = main->UnitControl()->Block();
         for (std::size_t i = 1; i <= 1561; ++i)
-            if (model[i] != block[i]) {
-                ADD_FAILURE() << "block byte " << i << " differs";
-                return;
-            }
+            if (model[i] != block[i])
+                return i;
+        return 0;
     }
 
     int MeterPosition(const char* name)

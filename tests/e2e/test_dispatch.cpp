@@ -234,7 +234,8 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
     EXPECT_TRUE(std::equal(before.begin(), before.end(), main->UnitControl()->Block().begin()));
     EXPECT_EQ(main->UnitControl()->IsPresetFlagSet(0), 0);
 
-    // In a read, a chunk out of turn or too short is passed over as well.
+    // In a read, a chunk out of turn is passed over; one too short for its
+    // place is asked for again, and the read goes on with the unit's own.
     sim.SetReplyDelay(10);
     int chunkRequests = 0;
     When([this] { return sim.ReceivedCount(0x27) == 3; },
@@ -248,10 +249,16 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
              Reply(0x24, cut);
          });
     main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
-    ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x27) == 32 && !fmProcess->IsShowing(); }));
+    ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x27) == 33 && !fmProcess->IsShowing(); }));
     EXPECT_EQ(chunkRequests, 3);
     QTest::qWait(100);
-    EXPECT_EQ(sim.ReceivedCount(0x27), 32u);
+    std::vector<int> asked;
+    for (const BSTM& f : sim.Received())
+        if (f[5] == 0x27)
+            asked.push_back(f[6]);
+    ASSERT_EQ(asked.size(), 33u);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 2), 2);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 7), 1);
     ExpectModelHoldsBlock(sim.Block());
     ExpectQuiet();
 }

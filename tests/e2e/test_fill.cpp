@@ -50,11 +50,11 @@ protected:
         EXPECT_FALSE(main->IsSendSuppressed());
     }
 
-    // Nothing but the requests of connecting, reading and polling reached
-    // the unit: no parameter was sent back by a fill.
+    // Nothing but the requests of connecting, reading, polling and letting
+    // the unit go reached the unit: no parameter was sent back by a fill.
     void ExpectOnlyReadRequestsReachedTheUnit()
     {
-        const std::set<std::uint8_t> reading = {0x0F, 0x10, 0x12, 0x13, 0x14, 0x20, 0x22, 0x27, 0x29, 0x2C, 0x40};
+        const std::set<std::uint8_t> reading = {0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x20, 0x22, 0x27, 0x29, 0x2C, 0x40};
         for (const BSTM& f : sim.Received())
             EXPECT_TRUE(reading.count(f[5])) << "command 0x" << std::hex << int(f[5]) << " reached the unit";
     }

@@ -7,17 +7,6 @@
 #include <QAction>
 #include <QRegularExpression>
 
-namespace {
-const char* const kHidPath = "/dev/hidraw-test";
-
-std::unique_ptr<FakeHidBackend> UnitOnUsb(UnitSim& sim, FakeHidState& state)
-{
-    auto backend = std::make_unique<FakeHidBackend>();
-    backend->entries.push_back({{kHidPath, HidController::VENDOR_ID, HidController::PRODUCT_ID}, &sim, &state});
-    return backend;
-}
-} // namespace
-
 TEST_F(E2eTest, ReadsOverUsbAndSurvivesUnplugMidRead)
 {
     const BSTM block = PatternBlock();

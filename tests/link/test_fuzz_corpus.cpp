@@ -2,42 +2,15 @@
 // keeping, through the same checks, so every build runs them.
 
 #include "fuzz/FuzzChecks.h"
+#include "fuzz/FuzzReplay.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path CorpusDir(const char* target)
-{
-    return fs::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / target;
-}
-
-std::vector<std::uint8_t> ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-template <typename Check>
-void Replay(const char* target, Check check)
-{
-    const fs::path dir = CorpusDir(target);
-    ASSERT_TRUE(fs::is_directory(dir)) << dir;
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const auto bytes = ReadAll(entry.path());
-        EXPECT_TRUE(check(bytes.data(), bytes.size())) << entry.path();
-        ++count;
-    }
-    EXPECT_GT(count, 0);
-}
+using fuzzreplay::Replay;
 
 TEST(FuzzCorpus, Frames)
 {

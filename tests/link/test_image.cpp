@@ -349,3 +349,22 @@ TEST(ReadBackChunk, SlotTransfersKeepTheirOwnRecords)
 }
 
 }  // namespace
+
+TEST(ReadBackChunk, TellsARefusedChunkFromAStoredOne)
+{
+    using Take = LUnitControl::ChunkTake;
+    LUnitControl m;
+    const auto chunks = Chunks(ChangedBlock());
+    BSTM oversize = chunks[0];
+    oversize.push_back(0);
+    // A refused chunk 0 leaves a transfer that was running as it was.
+    EXPECT_EQ(m.TakeReadBackChunk(chunks[0]), Take::Stored);
+    EXPECT_EQ(m.TakeReadBackChunk(oversize), Take::Refused);
+    EXPECT_EQ(m.TakeReadBackChunk(BSTM{32, 1}), Take::Refused);
+    EXPECT_EQ(m.TakeSlotChunk(3, chunks[1]), Take::Refused) << "another transfer's chunk";
+    for (std::size_t k = 1; k < 31; ++k)
+        EXPECT_EQ(m.TakeReadBackChunk(chunks[k]), Take::Stored) << k;
+    EXPECT_EQ(m.TakeReadBackChunk(chunks[31]), Take::Complete);
+    EXPECT_EQ(m.TakeSlotChunk(18, chunks[0]), Take::Refused);
+    EXPECT_EQ(m.TakeSlotChunk(17, chunks[0]), Take::Stored);
+}

@@ -61,7 +61,7 @@ public:
             state.written.emplace_back(data, data + size);
         }
         if (sim && size > 1)
-            out = sim->Feed(data + 1, size - 1);
+            out = sim->FeedReport(data + 1, size - 1);
         std::lock_guard<std::mutex> g(state.lock);
         const auto now = std::chrono::steady_clock::now();
         for (auto& o : out) {

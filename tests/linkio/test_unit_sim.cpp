@@ -193,6 +193,130 @@ TEST(UnitSim, FaultSettingsShapeTheOutput)
     }
 }
 
+TEST(UnitSim, BehavesAsARealUnitOnItsLine)
+{
+    const BSTM probeReply = {0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x10, 0x03, 0x11};
+    {
+        // Each answer takes its turnaround, and never overtakes the one before.
+        UnitSim sim;
+        sim.SetTurnaround(5, 30);
+        int last = 0;
+        for (int i = 0; i < 20; ++i) {
+            const auto out = sim.Feed(Frame(1, 0x10));
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_GE(out[0].delayMs, std::max(5, last - 1)) << i;
+            last = out[0].delayMs;
+        }
+    }
+    {
+        // Both lights follow every level reply, in the same burst.
+        UnitSim sim;
+        sim.SetIndicatorsWithEveryLevel(true);
+        for (int i = 0; i < 2; ++i) {
+            const auto replies = Ask(sim, 0x40);
+            ASSERT_EQ(replies.size(), 3u);
+            EXPECT_EQ(replies[1].GetCode(), 0x41);
+            EXPECT_EQ(replies[2].GetCode(), 0x42);
+        }
+    }
+    {
+        // Every second answer twice; the copy later by the gap.
+        UnitSim sim;
+        sim.SetDuplicates(2, 15);
+        EXPECT_EQ(sim.Feed(Frame(1, 0x10)).size(), 1u);
+        const auto out = sim.Feed(Frame(1, 0x10));
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[0].bytes, probeReply);
+        EXPECT_EQ(out[1].bytes, probeReply);
+        EXPECT_EQ(out[1].delayMs, out[0].delayMs + 15);
+    }
+    {
+        // Noise ahead of the answer begins a frame that never ends.
+        UnitSim sim;
+        sim.SetLineNoise(1);
+        for (int i = 0; i < 8; ++i) {
+            const auto out = sim.Feed(Frame(1, 0x10));
+            ASSERT_EQ(out.size(), 2u);
+            const BSTM& noise = out[0].bytes;
+            ASSERT_GE(noise.size(), 5u);
+            EXPECT_TRUE(noise.back() == 0xFF || noise[noise.size() - 4] == 0xFF);
+            EXPECT_EQ(BSTM(noise.begin(), noise.begin() + 2), (BSTM{0x10, 0x02}));
+            EXPECT_EQ(out[1].bytes, probeReply);
+        }
+    }
+    {
+        // Halves of the replies of one answer follow each other, and the
+        // next answer follows them: a unit sends one reply after the other.
+        UnitSim sim;
+        sim.SetSplitReplies(true, 10);
+        sim.SetIndicatorsWithEveryLevel(true);
+        auto out = sim.Feed(Frame(1, 0x40));
+        const auto next = sim.Feed(Frame(1, 0x10));
+        out.insert(out.end(), next.begin(), next.end());
+        ASSERT_EQ(out.size(), 8u);
+        BSTM line;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (i > 0)
+                EXPECT_LE(out[i - 1].delayMs, out[i].delayMs) << i;
+            line.insert(line.end(), out[i].bytes.begin(), out[i].bytes.end());
+        }
+        LinkFrameAssembler a;
+        std::vector<BSTM> frames;
+        for (std::uint8_t b : line)
+            a.Push(b, frames);
+        ASSERT_EQ(frames.size(), 4u);
+        EXPECT_EQ(frames[1][5], 0x41);
+        EXPECT_EQ(frames[3][5], 0x10);
+    }
+    {
+        // A chunk too long, once.
+        UnitSim sim;
+        sim.SetOversizeChunks(1);
+        EXPECT_EQ(AskOne(sim, 0x27, {0}).GetPayload().size(), 52u);
+        EXPECT_EQ(AskOne(sim, 0x27, {0}).GetPayload().size(), 51u);
+    }
+}
+
+TEST(UnitSim, ChecksWhatTheEditorWritesStrictly)
+{
+    const BSTM good = Frame(1, 0x10);
+    BSTM badCheck = good;
+    badCheck.back() ^= 0x01;
+    BSTM zeroed = Frame(1, 0x35, {3, 1});
+    zeroed[0] = 0x00;
+    struct Case {
+        const char* name;
+        BSTM stream;
+        std::size_t faults;
+    };
+    auto cat = [](std::initializer_list<BSTM> parts) {
+        BSTM all;
+        for (const BSTM& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"frames back to back", cat({good, good}), 0},
+        {"a wrong check byte", cat({badCheck, good}), 1},
+        {"a frame whose first byte was cleared", cat({zeroed, good}), 1},
+        {"a byte between frames", cat({good, {0x00}, good}), 1},
+    };
+    for (const auto& c : cases) {
+        UnitSim sim;
+        sim.Feed(c.stream);
+        EXPECT_EQ(sim.WireFaults(), c.faults) << c.name;
+    }
+    // Over USB the frame is taken from the start of each report.
+    UnitSim sim;
+    BSTM report = good;
+    report.resize(64, 0x00);
+    EXPECT_EQ(sim.FeedReport(report.data(), report.size()).size(), 1u);
+    report[0] = 0x00;
+    EXPECT_TRUE(sim.FeedReport(report.data(), report.size()).empty());
+    EXPECT_EQ(sim.WireFaults(), 1u);
+    EXPECT_EQ(sim.ReceivedCount(0x10), 1u);
+}
+
 TEST(UnitSim, ReassemblesFramesFedByteByByte)
 {
     UnitSim sim;

@@ -52,8 +52,10 @@ std::vector<UnitSimOutput> UnitSim::Feed(const std::uint8_t* data, std::size_t s
     std::vector<BSTM> frames;
     {
         std::lock_guard<std::mutex> guard(lock);
-        for (std::size_t i = 0; i < size; ++i)
+        for (std::size_t i = 0; i < size; ++i) {
+            CheckWireLocked(data[i]);
             assembler.Push(data[i], frames);
+        }
     }
     std::vector<UnitSimOutput> out;
     for (const BSTM& f : frames) {
@@ -69,20 +71,128 @@ std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
     std::vector<BSTM> replies;
     AnswerLocked(frame, replies);
     std::vector<UnitSimOutput> out;
-    if (silent)
+    if (silent || replies.empty())
         return out;
-    for (BSTM& r : replies) {
+    ++answers;
+    const bool twice = duplicateEvery > 0 && answers % static_cast<std::uint32_t>(duplicateEvery) == 0;
+    if (twice)
+        replies.insert(replies.begin() + 1, replies.front());
+    // Everything of one answer leaves as one burst, the indicator reports
+    // right behind the level reply; offsets from the answer's start first.
+    if (noiseEvery > 0 && answers % static_cast<std::uint32_t>(noiseEvery) == 0)
+        out.push_back({0, NoiseLocked()});
+    int at = 0;
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        BSTM& r = replies[i];
+        if (twice && i == 1)
+            at += duplicateGap;
         if (garbage)
-            out.push_back({replyDelay, GARBAGE});
+            out.push_back({at, GARBAGE});
         if (split && r.size() > 1) {
+            // The next reply follows the second half.
             const auto half = static_cast<std::ptrdiff_t>(r.size() / 2);
-            out.push_back({replyDelay, BSTM(r.begin(), r.begin() + half)});
-            out.push_back({replyDelay + splitGap, BSTM(r.begin() + half, r.end())});
+            out.push_back({at, BSTM(r.begin(), r.begin() + half)});
+            at += splitGap;
+            out.push_back({at, BSTM(r.begin() + half, r.end())});
         } else {
-            out.push_back({replyDelay, std::move(r)});
+            out.push_back({at, std::move(r)});
         }
     }
+    std::size_t bytes = 0;
+    for (const UnitSimOutput& o : out)
+        bytes += o.bytes.size();
+    // Ten bits a byte at 115200 baud.
+    const auto length = std::chrono::milliseconds(at) + std::chrono::microseconds(bytes * 10 * 1000000 / 115200);
+    const int start = StartDelayLocked(length);
+    for (UnitSimOutput& o : out)
+        o.delayMs += start;
     return out;
+}
+
+std::vector<UnitSimOutput> UnitSim::FeedReport(const std::uint8_t* data, std::size_t size)
+{
+    BSTM frame;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        // A report carries one frame from its start; nothing carries over.
+        const std::size_t n = size > 4 ? static_cast<std::size_t>(data[4]) + FRAME_OVERHEAD : 0;
+        if (n > size || !LCmd::IsWholeFrame(data, n)) {
+            ++wireFaults;
+            return {};
+        }
+        frame.assign(data, data + n);
+    }
+    return Answer(frame);
+}
+
+void UnitSim::CheckWireLocked(std::uint8_t byte)
+{
+    wire.push_back(byte);
+    while (!wire.empty()) {
+        const bool startsWell = wire[0] == FRAME_DLE && (wire.size() < 2 || wire[1] == FRAME_STX)
+                                && (wire.size() < 5 || wire[4] != 0);
+        if (startsWell) {
+            if (wire.size() < 5 || wire.size() < static_cast<std::size_t>(wire[4]) + FRAME_OVERHEAD)
+                return;
+            const std::size_t n = static_cast<std::size_t>(wire[4]) + FRAME_OVERHEAD;
+            if (LCmd::IsWholeFrame(wire.data(), n)) {
+                wire.erase(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(n));
+                inWireFault = false;
+                continue;
+            }
+        }
+        // One damaged stretch counts once, up to the next whole frame.
+        if (!inWireFault)
+            ++wireFaults;
+        inWireFault = true;
+        const auto next = std::find(wire.begin() + 1, wire.end(), FRAME_DLE);
+        wire.erase(wire.begin(), next);
+    }
+}
+
+int UnitSim::StartDelayLocked(std::chrono::steady_clock::duration length)
+{
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    int ms = replyDelay;
+    if (turnaroundMax > 0)
+        ms += turnaroundMin + static_cast<int>(DrawLocked(static_cast<std::uint32_t>(turnaroundMax - turnaroundMin + 1)));
+    auto start = now + milliseconds(ms);
+    std::erase_if(onLine, [&](const LineSpan& s) { return s.to <= now; });
+    // A unit that takes its time answers in turn; a reply delayed on purpose
+    // may be overtaken, but never cut into: no two answers mix on the line.
+    if (turnaroundMax > 0)
+        for (const LineSpan& s : onLine)
+            start = std::max(start, s.to);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const LineSpan& s : onLine)
+            if (start < s.to && start + length > s.from) {
+                start = s.to;
+                moved = true;
+            }
+    }
+    const int delay = static_cast<int>(ceil<milliseconds>(start - now).count());
+    const auto from = now + milliseconds(delay);
+    onLine.push_back({from, from + length});
+    return delay;
+}
+
+BSTM UnitSim::NoiseLocked()
+{
+    const auto r = [this] { return static_cast<std::uint8_t>(DrawLocked(256)); };
+    if (DrawLocked(2) == 0)
+        return {FRAME_DLE, FRAME_STX, r(), r(), 0xFF};
+    // A frame whose end is wrong, with a false start near its end.
+    return {FRAME_DLE, FRAME_STX, 0x01, 0x00, 0x06, 0x41, FRAME_DLE, FRAME_STX, r(), r(), 0xFF, 0x00, 0x00, 0x00};
+}
+
+std::uint32_t UnitSim::DrawLocked(std::uint32_t below)
+{
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return below == 0 ? 0 : seed % below;
 }
 
 BSTM UnitSim::Reply(std::uint8_t code, const BSTM& payload) const
@@ -107,7 +217,7 @@ BSTM UnitSim::Reply(std::uint8_t code, const BSTM& payload) const
     return f;
 }
 
-BSTM UnitSim::Chunk(const BSTM& from, std::size_t index) const
+BSTM UnitSim::Chunk(const BSTM& from, std::size_t index)
 {
     BSTM p;
     p.push_back(static_cast<std::uint8_t>(index));
@@ -116,6 +226,10 @@ BSTM UnitSim::Chunk(const BSTM& from, std::size_t index) const
         const std::size_t end = std::min(from.size(), start + CHUNK_SIZE);
         p.insert(p.end(), from.begin() + static_cast<std::ptrdiff_t>(start),
                  from.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    if (oversizeChunks > 0) {
+        --oversizeChunks;
+        p.resize(CHUNK_SIZE + 2, 0x00);
     }
     return p;
 }
@@ -301,7 +415,7 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
         levels.push_back(compBits);
         replies.push_back(Reply(0x40, levels));
         const int bits = compBits | (inputBits << 8);
-        if (bits != indicatorsSent) {
+        if (bits != indicatorsSent || indicatorsEveryLevel) {
             // The unit reports its lights on their own when they change.
             indicatorsSent = bits;
             replies.push_back(Reply(0x41, {compBits}));
@@ -327,6 +441,24 @@ void UnitSim::SetSplitReplies(bool on, int gapMs)
 }
 void UnitSim::SetGarbage(bool on) { std::lock_guard<std::mutex> g(lock); garbage = on; }
 void UnitSim::SetIdentity(const std::string& text) { std::lock_guard<std::mutex> g(lock); identity = text; }
+
+void UnitSim::SetTurnaround(int minMs, int maxMs)
+{
+    std::lock_guard<std::mutex> g(lock);
+    turnaroundMin = std::max(minMs, 0);
+    turnaroundMax = std::max(maxMs, turnaroundMin);
+}
+void UnitSim::SetIndicatorsWithEveryLevel(bool on) { std::lock_guard<std::mutex> g(lock); indicatorsEveryLevel = on; }
+void UnitSim::SetDuplicates(int every, int gapMs)
+{
+    std::lock_guard<std::mutex> g(lock);
+    duplicateEvery = std::max(every, 0);
+    duplicateGap = std::max(gapMs, 0);
+}
+void UnitSim::SetLineNoise(int every) { std::lock_guard<std::mutex> g(lock); noiseEvery = std::max(every, 0); }
+void UnitSim::SetOversizeChunks(int count) { std::lock_guard<std::mutex> g(lock); oversizeChunks = std::max(count, 0); }
+void UnitSim::SetSeed(std::uint32_t s) { std::lock_guard<std::mutex> g(lock); seed = s != 0 ? s : 1; }
+std::size_t UnitSim::WireFaults() const { std::lock_guard<std::mutex> g(lock); return wireFaults; }
 std::uint8_t UnitSim::Address() const { std::lock_guard<std::mutex> g(lock); return address; }
 void UnitSim::SetAddress(std::uint8_t a) { std::lock_guard<std::mutex> g(lock); address = a; }
 BSTM UnitSim::Block() const { std::lock_guard<std::mutex> g(lock); return block; }

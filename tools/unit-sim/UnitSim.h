@@ -8,12 +8,16 @@
 // to go out; the pty runner (UnitSimPty) and the fake HID device of the
 // tests put them on their line. Fault settings make it stay silent, answer
 // late, answer from another address, split its replies or send garbage
-// ahead of them. Every call is thread-safe.
+// ahead of them. A real unit's line behaviour can be switched on too: a
+// turnaround per request, indicator reports after every level reply,
+// duplicated replies, line noise and oversized chunk replies. What the
+// editor writes is checked strictly (WireFaults). Every call is thread-safe.
 
 #include "link/LCommLink.h"
 #include "link/Lcmd.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -42,6 +46,9 @@ public:
 
     std::vector<UnitSimOutput> Feed(const std::uint8_t* data, std::size_t size);
     std::vector<UnitSimOutput> Feed(const BSTM& bytes) { return Feed(bytes.data(), bytes.size()); }
+    // One output report's data (without the report id): the unit takes the
+    // frame from the start of the report and ignores the padding behind it.
+    std::vector<UnitSimOutput> FeedReport(const std::uint8_t* data, std::size_t size);
     // Answers one complete frame (no reassembly).
     std::vector<UnitSimOutput> Answer(const BSTM& frame);
 
@@ -56,6 +63,28 @@ public:
     void SetGarbage(bool on);
     // The text the identity request is answered with (IDENTITY by default).
     void SetIdentity(const std::string& text);
+
+    // A real unit's line behaviour; all of it is off by default.
+    // Each request is answered after a processing time drawn from minMs to
+    // maxMs, and never before the previous answer has left a 115200-baud line.
+    void SetTurnaround(int minMs, int maxMs);
+    // Both indicator reports (65 and 66) follow every level reply at once,
+    // not only when a light changed.
+    void SetIndicatorsWithEveryLevel(bool on);
+    // Every n-th answer goes out twice, the copy gapMs after it; 0 = never.
+    void SetDuplicates(int every, int gapMs = 0);
+    // Every n-th answer comes after a burst of line noise: a false frame
+    // start that claims 255 bytes, or a broken frame with such a start in
+    // it; 0 = never.
+    void SetLineNoise(int every);
+    // The next `count` chunk replies (36 and 40) carry 51 data bytes.
+    void SetOversizeChunks(int count);
+    void SetSeed(std::uint32_t seed);
+
+    // The places where what the editor wrote was not a frame: frames must
+    // follow each other directly, each with a length of at least 1, its
+    // closing 0x10 0x03 and a correct check byte.
+    std::size_t WireFaults() const;
 
     // Memory.
     std::uint8_t Address() const;
@@ -83,7 +112,13 @@ public:
 private:
     void AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies);
     BSTM Reply(std::uint8_t code, const BSTM& payload) const;
-    BSTM Chunk(const BSTM& block, std::size_t index) const;
+    BSTM Chunk(const BSTM& block, std::size_t index);
+    void CheckWireLocked(std::uint8_t byte);
+    // Milliseconds from now until an answer `length` long starts: after the
+    // reply delay and turnaround, and clear of the answers on the line.
+    int StartDelayLocked(std::chrono::steady_clock::duration length);
+    BSTM NoiseLocked();
+    std::uint32_t DrawLocked(std::uint32_t below);
 
     mutable std::mutex lock;
     LinkFrameAssembler assembler;
@@ -109,4 +144,21 @@ private:
     std::string identity = IDENTITY;
     std::uint32_t levelCount = 0;
     std::vector<BSTM> received;
+
+    int turnaroundMin = 0;
+    int turnaroundMax = 0;
+    struct LineSpan {
+        std::chrono::steady_clock::time_point from, to;
+    };
+    std::vector<LineSpan> onLine; // answers not yet gone out
+    bool indicatorsEveryLevel = false;
+    int duplicateEvery = 0;
+    int duplicateGap = 0;
+    int noiseEvery = 0;
+    int oversizeChunks = 0;
+    std::uint32_t answers = 0;
+    std::uint32_t seed = 0x2545F491u;
+    BSTM wire;
+    std::size_t wireFaults = 0;
+    bool inWireFault = false;
 };

@@ -111,8 +111,14 @@ void UnitSimPty::Run()
                     due.emplace(at + std::chrono::milliseconds(out.delayMs), std::move(out.bytes));
             }
         }
-        while (!due.empty() && due.begin()->first <= Clock::now()) {
-            const BSTM& bytes = due.begin()->second;
+        // Whatever is due goes out in one write, as bytes back to back on a
+        // line: a reader may get several frames at once.
+        BSTM bytes;
+        for (const auto now = Clock::now(); !due.empty() && due.begin()->first <= now;) {
+            bytes.insert(bytes.end(), due.begin()->second.begin(), due.begin()->second.end());
+            due.erase(due.begin());
+        }
+        if (!bytes.empty()) {
             std::size_t done = 0;
             int stalls = 0;
             while (done < bytes.size() && !stop.load()) {
@@ -127,7 +133,6 @@ void UnitSimPty::Run()
                 }
             }
             bytesOut += done;
-            due.erase(due.begin());
         }
     }
 }

@@ -19,7 +19,12 @@ void OnSignal(int) { quit = 1; }
 void Usage()
 {
     std::printf("usage: unit-sim [--silent] [--delay MS] [--reply-address N] [--split]\n"
-                "                [--garbage] [--locked PASSWORD] [--no-publish]\n");
+                "                [--garbage] [--locked PASSWORD] [--no-publish]\n"
+                "                [--turnaround MIN-MAX] [--indicators] [--duplicates N] [--noise N]\n"
+                "  --turnaround MIN-MAX  answer each request after MIN to MAX ms\n"
+                "  --indicators          send both indicator reports after every level reply\n"
+                "  --duplicates N        send every N-th answer twice\n"
+                "  --noise N             put line noise before every N-th answer\n");
 }
 } // namespace
 
@@ -48,6 +53,21 @@ int main(int argc, char** argv)
             const char* v = next();
             if (!v) { Usage(); return 2; }
             sim.SetLock(v, true);
+        } else if (a == "--turnaround") {
+            const char* v = next();
+            int lo = 0, hi = 0;
+            if (!v || std::sscanf(v, "%d-%d", &lo, &hi) != 2) { Usage(); return 2; }
+            sim.SetTurnaround(lo, hi);
+        } else if (a == "--indicators") {
+            sim.SetIndicatorsWithEveryLevel(true);
+        } else if (a == "--duplicates") {
+            const char* v = next();
+            if (!v) { Usage(); return 2; }
+            sim.SetDuplicates(std::atoi(v));
+        } else if (a == "--noise") {
+            const char* v = next();
+            if (!v) { Usage(); return 2; }
+            sim.SetLineNoise(std::atoi(v));
         } else if (a == "--no-publish") {
             publish = false;
         } else {

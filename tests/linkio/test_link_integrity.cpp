@@ -1,0 +1,165 @@
+// What the links must survive on a real line: replies that arrive together
+// with unsolicited reports or their own duplicates, a keep-alive tick that
+// falls on a reply deadline, line noise and broken USB reports. Nothing
+// queued may be lost, doubled or written damaged.
+
+#include "LinkRigs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Rig>
+class LinkIntegrity : public ::testing::Test {
+protected:
+    void SetUp() override { rig.Start(); }
+    Rig rig;
+};
+
+using Rigs = ::testing::Types<SerialRig, UsbRig>;
+TYPED_TEST_SUITE(LinkIntegrity, Rigs);
+
+// Handles whatever arrives for a while.
+template <class Rig>
+void HandleFor(Rig& rig, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        ReceivedFrame f;
+        if (rig.sink.NextFrame(f, std::chrono::milliseconds(2)))
+            rig.link->FrameHandled();
+    }
+}
+
+} // namespace
+
+TYPED_TEST(LinkIntegrity, RepliesArrivingTogetherLoseNoQueuedFrame)
+{
+    auto& rig = this->rig;
+    struct Case {
+        const char* name;
+        std::function<void(UnitSim&, bool)> behaviour;
+        BSTM request;
+        std::size_t framesPerAnswer;
+    };
+    const Case cases[] = {
+        {"indicator reports behind a level reply", [](UnitSim& s, bool on) { s.SetIndicatorsWithEveryLevel(on); },
+         Frame(1, 0x40), 3},
+        {"a reply and its duplicate", [](UnitSim& s, bool on) { s.SetDuplicates(on ? 1 : 0); }, Frame(1, 0x10), 2},
+    };
+    const BSTM gain = Frame(1, 0x34, {0, 10, 0});
+    const BSTM band = Frame(1, 0x33, {3, 2, 0x82, 0, 0x8C, 0, 0x28, 0});
+    const BSTM mute = Frame(1, 0x35, {3, 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(rig.NAME) + ": " + c.name);
+        rig.sim.ClearReceived();
+        c.behaviour(rig.sim, true);
+        rig.sim.SetReplyDelay(20);
+        const std::size_t repliesBefore = rig.RepliesIn();
+        rig.link->WriteFrame(c.request, 0);
+        for (const BSTM& f : {gain, band, mute})
+            rig.link->WriteFrame(f, 1);
+        // The owner is slow with the first frame: everything of that answer
+        // has reached the link before it is done.
+        ReceivedFrame first;
+        ASSERT_TRUE(rig.sink.NextFrame(first));
+        ASSERT_TRUE(rig.WaitRepliesIn(repliesBefore + c.framesPerAnswer));
+        rig.link->FrameHandled();
+        c.behaviour(rig.sim, false);
+        rig.sim.SetReplyDelay(0);
+        EXPECT_TRUE(HandleUntil(rig, [&] { return rig.sim.Received().size() >= 4 && !rig.link->AwaitingReply(); }));
+        HandleFor(rig, 50);
+        EXPECT_EQ(rig.sim.Received(), (std::vector<BSTM>{c.request, gain, band, mute}));
+        EXPECT_EQ(rig.sim.WireFaults(), 0u);
+    }
+    EXPECT_EQ(rig.sink.EventCount(LINK_NO_ANSWER), 0u);
+}
+
+TYPED_TEST(LinkIntegrity, KeepAliveIsWrittenOncePerTick)
+{
+    auto& rig = this->rig;
+    // The reply deadline is due at every tick: the tick's keep-alive must
+    // not also count as overdue.
+    rig.link->SetTimeout(1);
+    rig.link->SetKeepAliveInterval(1000);
+    rig.link->SetKeepAliveSuppressed(false);
+    ASSERT_TRUE(HandleUntil(rig, [&] { return rig.sim.ReceivedCount(0x12) >= 1; }));
+    HandleFor(rig, 100);
+    EXPECT_EQ(rig.sim.ReceivedCount(0x12), 1u);
+    EXPECT_EQ(rig.sink.FrameCount(), 1u) << "one keep-alive, one acknowledge";
+}
+
+TYPED_TEST(LinkIntegrity, ReleaseIsTheLastFrameWritten)
+{
+    auto& rig = this->rig;
+    // A reply is still awaited and a frame queued when the link closes.
+    rig.sim.SetReplyDelay(3000);
+    rig.link->WriteFrame(Frame(1, 0x40), 0);
+    rig.link->WriteFrame(Frame(1, 0x34, {0, 10, 0}), 1);
+    ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x40) == 1; }));
+    rig.link->CloseWithLastFrame(Frame(1, 0x11));
+    EXPECT_FALSE(rig.link->IsOpen());
+    ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x11) == 1; }));
+    Pause(30);
+    EXPECT_EQ(rig.sim.Received(), (std::vector<BSTM>{Frame(1, 0x40), Frame(1, 0x11)}));
+    EXPECT_EQ(rig.sim.WireFaults(), 0u);
+    rig.link->WriteFrame(Frame(1, 0x10), 1); // closed: ignored
+    Pause(30);
+    EXPECT_EQ(rig.sim.Received().size(), 2u);
+}
+
+TEST(SerialNoise, AReplyBehindAFalseFrameStartIsStillDelivered)
+{
+    for (const int timeout : {100, 5000}) {
+        SCOPED_TRACE("reply time-out " + std::to_string(timeout) + " ms");
+        SerialRig rig;
+        rig.Start();
+        rig.sim.SetLineNoise(1); // noise before every answer
+        rig.link->SetTimeout(timeout);
+        rig.link->SetRetryCount(2);
+        for (const std::uint8_t code : {0x10, 0x14, 0x2C}) {
+            rig.link->WriteFrame(Frame(1, code), 1);
+            ReceivedFrame f;
+            ASSERT_TRUE(rig.sink.NextFrame(f, std::chrono::milliseconds(3000))) << "code " << int(code);
+            EXPECT_EQ(f.frame[5], code);
+            rig.link->FrameHandled();
+            // Found again in what was taken for a long frame, without a resend.
+            EXPECT_EQ(rig.sim.ReceivedCount(code), 1u) << "code " << int(code);
+        }
+        EXPECT_EQ(rig.sink.EventCount(LINK_NO_ANSWER), 0u);
+    }
+}
+
+TEST(UsbReports, ABadReportSwallowsNothingBehindIt)
+{
+    UsbRig rig;
+    rig.Start();
+    auto report = [](BSTM bytes) {
+        bytes.resize(64, 0x00);
+        return bytes;
+    };
+    const BSTM good = Frame(1, 0x41, {0x05});
+    struct Case {
+        const char* name;
+        BSTM bad;
+    };
+    const Case cases[] = {
+        {"a broken frame with a false start in it",
+         report({0x10, 0x02, 0x01, 0x00, 0x06, 0x41, 0x10, 0x02, 0xAA, 0xBB, 0xFF, 0x00, 0x00, 0x00})},
+        {"a frame that does not start the report",
+         report({0x10, 0x10, 0x02, 0x01, 0x02, 0x00, 0x41, 0x05, 0x10, 0x03, 0x00})},
+        {"a wrong closing marker", report({0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x77, 0x77, 0x00})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(rig.link->PutReport(c.bad.data(), static_cast<int>(c.bad.size())));
+        const BSTM r = report(good);
+        EXPECT_TRUE(rig.link->PutReport(r.data(), static_cast<int>(r.size())));
+        ReceivedFrame f;
+        ASSERT_TRUE(rig.sink.NextFrame(f, std::chrono::milliseconds(1000)));
+        EXPECT_EQ(f.frame, good);
+        rig.link->FrameHandled();
+    }
+    ReceivedFrame extra;
+    EXPECT_FALSE(rig.sink.NextFrame(extra, std::chrono::milliseconds(50)));
+}
