@@ -1606,7 +1606,8 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, int count, bool strok
   // update while it is dragged.
   static const std::array<quint32, 256> kLayer = [] {
     std::array<quint32, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<quint32>(c + ((128 - c) * kFillAlpha + 127) / 255);
+    for (int c = 0; c < 256; ++c)
+      t[static_cast<std::size_t>(c)] = static_cast<quint32>(c + ((128 - c) * kFillAlpha + 127) / 255);
     return t;
   }();
   auto blend = [](quint32 px) {

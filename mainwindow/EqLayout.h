@@ -14,4 +14,7 @@ inline constexpr int kHighCutBlock = 33;
 inline constexpr int kLowCutDisplay = 5;
 inline constexpr int kHighCutDisplay = 6;
 inline constexpr int kRowHeight = 24;
+// The woofer and the two effect equalisers show the selected band's values
+// in labels, the others in value boxes.
+inline constexpr bool TextsInLabels(int channel) { return channel == kWoofer || channel == 7 || channel == 8; }
 }  // namespace eq

@@ -629,6 +629,8 @@ private:
 
     // Band editing (FMainBands.cpp, FMainDrag.cpp, FMainCuts.cpp).
     void bindBandHandlers();
+    // The band editors call nothing of a window that is being torn down.
+    void unbindBandHandlers();
     void bindDragHandlers();
     void bindCutHandlers();
     // A selected-band bar's text and deferred change; kind 0 frequency,

@@ -41,12 +41,10 @@ constexpr int kScrollLimit = 530;
 enum BarKind { kFreqBar = 0, kQBar = 1, kGainBar = 2 };
 const char* const kBarNames[3] = {"EqFreq", "EqBw", "EqGain"};
 
-// The woofer and the two effect equalisers show the selected band's values
-// in labels; the others in value boxes.
+// The box or label that shows one of the selected band's values.
 QString TextName(int channel, int kind)
 {
-    const bool labels = channel == 5 || channel == 7 || channel == 8;
-    return (labels ? QStringLiteral("lb") : QStringLiteral("cvd")) + QLatin1String(kBarNames[kind])
+    return (TextsInLabels(channel) ? QStringLiteral("lb") : QStringLiteral("cvd")) + QLatin1String(kBarNames[kind])
            + ChannelSuffix(channel);
 }
 
@@ -129,6 +127,16 @@ void TfmMain::bindBandHandlers()
                 return handled;
             });
     }
+}
+
+void TfmMain::unbindBandHandlers()
+{
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (TMyPEQGain* editor = EqEditor(ch)) {
+            editor->OnChange = nullptr;
+            editor->OnEditMouseDown = nullptr;
+            editor->OnPeqTypeMouseWheel = nullptr;
+        }
 }
 
 // --- The band editors -------------------------------------------------------------

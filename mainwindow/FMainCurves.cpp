@@ -70,8 +70,6 @@ const Design& SlopeDesign(int slope)
 // cut's high-pass kinds 14..16.
 int SectionType(bool lowCut, int order) { return (lowCut ? 13 : 10) + order; }
 
-bool ShowsTextsInLabels(int channel) { return channel == 5 || channel == 7 || channel == 8; }
-
 // A band into its block: bypassed bands add nothing. A block already
 // designed from the same values keeps its curve.
 void SetBandBlock(Plot& plot, int band, double gainDb, double hz, double q, int type, bool bypass)
@@ -335,7 +333,7 @@ void TfmMain::UpdateEqBandTexts(int channel, double q, double gainDb, double hz)
     auto* freqBar = Find<TrackBar>(QStringLiteral("isEqFreq") + suffix);
     auto* qBar = Find<TrackBar>(QStringLiteral("isEqBw") + suffix);
     auto* gainBar = Find<TrackBar>(QStringLiteral("isEqGain") + suffix);
-    const QString kind = ShowsTextsInLabels(channel) ? QStringLiteral("lb") : QStringLiteral("cvd");
+    const QString kind = TextsInLabels(channel) ? QStringLiteral("lb") : QStringLiteral("cvd");
     QObject* freqText = FindComponent(kind + QStringLiteral("EqFreq") + suffix);
     QObject* qText = FindComponent(kind + QStringLiteral("EqBw") + suffix);
     QObject* gainText = FindComponent(kind + QStringLiteral("EqGain") + suffix);

@@ -120,10 +120,12 @@ TEST_F(BandDragTest, ABandFollowsThePointerWithinItsLimits)
             ASSERT_EQ(peq.size(), 1u);
             const LBandParam r = Model().GetBand(c.ch, 0);
             EXPECT_EQ(peq[0].payload, PeqPayload(c.ch, 0, r));
-            if (l.freq >= 0)
+            if (l.freq >= 0) {
                 EXPECT_EQ(r.freq, l.freq);
-            if (l.gain >= 0)
+            }
+            if (l.gain >= 0) {
                 EXPECT_EQ(r.gain, l.gain);
+            }
         }
         Release(d, page.center());
         EXPECT_EQ(main->ActiveHandle(), -1);
