@@ -71,6 +71,9 @@ TEST_F(BandDragTest, ABandFollowsThePointerWithinItsLimits)
         ASSERT_EQ(main->ActiveHandle(), 0);
         EXPECT_EQ(main->SelectedBand(c.ch), 0);
         EXPECT_TRUE(Get<BitmapButton>("rzbEq1" + ChannelSuffix(c.ch))->IsDown());
+        if (c.ch == 8) {
+            EXPECT_TRUE(Get<BitmapButton>("rzbEqSelRvb")->IsDown()) << "the reverb editor comes forward";
+        }
 
         // Inside the plot the handle lands under the pointer at the tick.
         const QPoint inside = PointOf(d, c.hz, c.db);

@@ -200,6 +200,15 @@ TEST_F(BandEditingTest, SelectedBandBarsAndKeysSendTheLastValueOncePerTick)
     EXPECT_EQ(peq[0].payload, PeqPayload(0, 2, Model().GetBand(0, 2)));
     EXPECT_EQ(editor->GainEdit(2)->text(), "3dB");
 
+    // A press into a row's box selects its band and leaves the focus there.
+    QTest::mouseClick(editor->QEdit(5), Qt::LeftButton);
+    EXPECT_EQ(main->SelectedBand(0), 5);
+    EXPECT_TRUE(Get<BitmapButton>("rzbEq6InA")->IsDown());
+    EXPECT_EQ(Get<TrackBar>("isEqGainInA")->Position(), Model().GetBand(0, 5).gain);
+    EXPECT_TRUE(editor->QEdit(5)->hasFocus());
+    QTest::mouseClick(Get<BitmapButton>("rzbEq3InA"), Qt::LeftButton);
+    ASSERT_EQ(main->SelectedBand(0), 2);
+
     // Keys: each press moves its bar a step; each tick sends once.
     const struct {
         int key;
