@@ -1,12 +1,12 @@
 // Band drag benchmark: a band handle dragged across a curve display, as a
 // series of mouse moves with the button held. Each move stores and sends
-// the band (the send path drops the command: no unit is linked) and the
+// the band (the send path drops the command: no unit is linked), and the
 // deferred redraw that follows it (the band's curve, the total, the
-// selected-band display and the display's page) is run at once and the
-// display repainted, so the time per move is what a move costs the GUI
-// thread in all. Prints the
-// median and the worst tenth of the GUI thread's CPU time and of the
-// wall-clock time per move.
+// selected-band display, the selected-band controls and the display's
+// screen image) is run at once, so every move pays for a whole redraw, as
+// moves slower than the 1 ms tick do. The window's repaint of what changed
+// is timed apart. Prints the median and the worst tenth of the GUI
+// thread's CPU time and of the wall-clock time per move.
 //
 //   bench_band [moves]      default 2000; QT_QPA_PLATFORM decides the screen
 #include "bench/BenchSupport.h"
@@ -62,7 +62,9 @@ int main(int argc, char** argv)
         return 1;
     }
     // Left to right and back across the plot, swinging up and down.
-    std::vector<double> cpu, wall;
+    struct Series {
+        std::vector<double> cpu, wall;
+    } redraw, repaint, whole;
     for (int i = 0; i < moves; ++i) {
         const double t = double(i % 400) / 400.0;
         const double across = t < 0.5 ? 2.0 * t : 2.0 - 2.0 * t;
@@ -73,15 +75,30 @@ int main(int argc, char** argv)
         const double c0 = ThreadCpuMs();
         Mouse(display, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
         window.FlushDeferredCurves();
-        // The display's repaint on the screen.
+        const double c1 = ThreadCpuMs();
+        const double w1 = double(timer.nsecsElapsed()) / 1e6;
         QApplication::processEvents();
-        cpu.push_back(ThreadCpuMs() - c0);
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const double c2 = ThreadCpuMs();
+        const double w2 = double(timer.nsecsElapsed()) / 1e6;
+        redraw.cpu.push_back(c1 - c0);
+        redraw.wall.push_back(w1);
+        repaint.cpu.push_back(c2 - c1);
+        repaint.wall.push_back(w2 - w1);
+        whole.cpu.push_back(c2 - c0);
+        whole.wall.push_back(w2);
     }
     Mouse(display, QEvent::MouseButtonRelease, page.center(), Qt::LeftButton, Qt::NoButton);
-    std::printf("band drag, %d moves      cpu ms    wall ms\n", moves);
-    std::printf("per move, median:     %8.3f  %8.3f   target < 2 ms\n", Percentile(cpu, 0.5), Percentile(wall, 0.5));
-    std::printf("per move, 90th pct:   %8.3f  %8.3f\n", Percentile(cpu, 0.9), Percentile(wall, 0.9));
+    std::printf("band drag, %d moves, per move        median cpu / wall ms   90th pct cpu / wall ms\n", moves);
+    const struct {
+        const char* what;
+        const Series& s;
+        const char* note;
+    } rows[] = {{"move and deferred redraw:", redraw, "   target < 2 ms"},
+                {"window repaint after it: ", repaint, ""},
+                {"both:                    ", whole, ""}};
+    for (const auto& r : rows)
+        std::printf("%s %10.3f / %6.3f    %10.3f / %6.3f%s\n", r.what, Percentile(r.s.cpu, 0.5),
+                    Percentile(r.s.wall, 0.5), Percentile(r.s.cpu, 0.9), Percentile(r.s.wall, 0.9), r.note);
     fmMain = nullptr;
     return 0;
 }
