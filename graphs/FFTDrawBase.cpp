@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -1600,24 +1601,36 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, int count, bool strok
     shape.maskShift = shift;
   }
   const QImage& fillMask = shape.fillMask;
-  // One layer of alpha kFillAlpha of grey 128 per mask that covers a pixel.
+  // One layer of alpha kFillAlpha of grey 128 per mask that covers a pixel,
+  // looked up per colour channel: a selected band is filled at every screen
+  // update while it is dragged.
+  static const std::array<quint32, 256> kLayer = [] {
+    std::array<quint32, 256> t{};
+    for (int c = 0; c < 256; ++c)
+      t[static_cast<std::size_t>(c)] = static_cast<quint32>(c + ((128 - c) * kFillAlpha + 127) / 255);
+    return t;
+  }();
   auto blend = [](quint32 px) {
-    auto ch = [](quint32 c) { return c + ((128 - static_cast<int>(c)) * kFillAlpha + 127) / 255; };
-    const quint32 r = ch((px >> 16) & 0xFF), g = ch((px >> 8) & 0xFF), b = ch(px & 0xFF);
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
+    return 0xFF000000u | (kLayer[(px >> 16) & 0xFF] << 16) | (kLayer[(px >> 8) & 0xFF] << 8) | kLayer[px & 0xFF];
   };
   const int bytesPerRow = (area.width() + 7) / 8;
+  // The last byte of a row keeps only the bits of pixels inside the area.
+  const unsigned lastBits = area.width() % 8 == 0 ? 0xFFu : (1u << (area.width() % 8)) - 1u;
   for (int y = 0; y < area.height(); ++y) {
     const uchar* f = fillMask.constScanLine(y);
     const uchar* l = lineMask.constScanLine(y);
     auto* row = reinterpret_cast<quint32*>(target.scanLine(area.top() + y)) + area.left();
     for (int bx = 0; bx < bytesPerRow; ++bx) {
       if ((f[bx] | l[bx]) == 0) continue;
-      const int xEnd = std::min(area.width(), bx * 8 + 8);
-      for (int x = bx * 8; x < xEnd; ++x) {
-        const int bit = 1 << (x & 7);
-        if (f[bx] & bit) row[x] = blend(row[x]);
-        if (l[bx] & bit) row[x] = blend(row[x]);
+      const unsigned keep = bx == bytesPerRow - 1 ? lastBits : 0xFFu;
+      // Each covering mask lays one layer on its pixels.
+      for (unsigned bits = f[bx] & keep; bits != 0; bits &= bits - 1) {
+        quint32& px = row[bx * 8 + std::countr_zero(bits)];
+        px = blend(px);
+      }
+      for (unsigned bits = l[bx] & keep; bits != 0; bits &= bits - 1) {
+        quint32& px = row[bx * 8 + std::countr_zero(bits)];
+        px = blend(px);
       }
     }
   }

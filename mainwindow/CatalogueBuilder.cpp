@@ -135,6 +135,9 @@ QWidget* Create(const ControlSpec& s, QWidget* parent)
         w->SetFFTNuimber(n4096);
         w->SetSampleRate(n96000);
         w->Tag = s.tag;
+        // The display paints every pixel of itself, so a redraw while a band
+        // is dragged leaves what lies under it alone.
+        w->setAttribute(Qt::WA_OpaquePaintEvent);
         return w;
     }
     case ControlKind::LevelMeter: {

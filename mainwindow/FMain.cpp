@@ -80,6 +80,7 @@ TfmMain::~TfmMain()
     // Controls that lose the focus or their held state while they are torn
     // down call nothing of a window that is gone.
     ControlHooks::ClearAll(canvas_);
+    unbindBandHandlers();
     closeLinks();
     hidCtl.reset();
     if (fmNetwork && fmNetwork->Host() == networkHost.get())
@@ -150,6 +151,9 @@ void TfmMain::bindHandlers()
             });
     bindCurveHandlers();
     bindModeHandlers();
+    bindBandHandlers();
+    bindDragHandlers();
+    bindCutHandlers();
     if (auto* exit = Find<QAction>(QStringLiteral("Exit")))
         connect(exit, &QAction::triggered, this, [] {
             if (fmExit)

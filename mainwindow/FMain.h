@@ -11,13 +11,16 @@
 #include "platform/Finder.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QLineEdit;
 class QScrollArea;
 class QTimer;
 class FileDialog;
@@ -37,6 +40,7 @@ class NetworkHost;
 class TrackBar;
 class TMyPEQGain;
 class LMyFFTDraw;
+class ComboBox;
 
 // The multi-step operation that the next acknowledge (reply code 1) continues.
 enum PendingOp : int {
@@ -319,6 +323,41 @@ public:
     bool GainViewMicB() const { return gainViewMicB; }
     bool GainViewReverb() const { return gainViewReverb; }
 
+    // --- Band editing (FMainBands.cpp, FMainDrag.cpp, FMainCuts.cpp) ---
+    // A band editor reports a user edit or a value written into it: the
+    // selected band is stored, sent and redrawn.
+    void peqPeqInAChange(QObject* sender);
+    // Band selection by its button (channel from GroupIndex, band from Tag)
+    // and by a press into a row's box.
+    void rzbEq1InAClick(QObject* sender);
+    void peqPeqInAEditMouseDown(QObject* sender);
+    // The selected-band track bars (channel from Tag).
+    void isEqFreqInAChange(QObject* sender);
+    void isEqBwInAChange(QObject* sender);
+    void isEqGainInAChange(QObject* sender);
+    // Keys in a selected-band frequency box; true when the key was one of
+    // the band keys.
+    bool cvdEqFreqInAKeyDown(QObject* sender, int key);
+    // The input editors' scroll boxes: one row per wheel notch.
+    void scbPeqInAMouseWheelDown(QObject* sender, bool& handled);
+    void scbPeqInAMouseWheelUp(QObject* sender, bool& handled);
+    // The mouse on the twelve curve displays: a handle picked, dragged and
+    // let go; hovering shows which handle a press would pick.
+    void fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y);
+    void fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons held, int x, int y);
+    void fftDrawInAMouseUp(QObject* sender);
+    // The handle being dragged (block number), -1 when none.
+    int ActiveHandle() const { return activeHandle; }
+    // The reset buttons, and the reset the confirmation window runs.
+    void vrbEqResetInAClick(QObject* sender);
+    void ResetEqBands(int channel);
+    // Low-cut and high-cut controls (channel from Tag).
+    void isLowCutFreqInAChange(QObject* sender);
+    void isHighCutFreqOut3Change(QObject* sender);
+    void rzcLowCutSlopInAChange(QObject* sender);
+    void rzcHighCutSlopOut3Change(QObject* sender);
+    void rzbLowCutBypassInAClick(QObject* sender);
+
     // Every command handed to the send path (SendCommand: atOnce false;
     // SendNow: true), for the tests.
     using SendTap = std::function<void(const LCmd& cmd, std::uint8_t append, bool atOnce)>;
@@ -584,6 +623,45 @@ private:
     DeferredEq deferredEq;
     DeferredCut deferredCut;
     DeferredMouse deferredMouse;
+    // Brings the echo (7) or reverb (8) editor forward on the effect page,
+    // as pressing its button does; false when the button is missing.
+    bool showEffectEditor(int channel);
+
+    // Band editing (FMainBands.cpp, FMainDrag.cpp, FMainCuts.cpp).
+    void bindBandHandlers();
+    // The band editors call nothing of a window that is being torn down.
+    void unbindBandHandlers();
+    void bindDragHandlers();
+    void bindCutHandlers();
+    // A selected-band bar's text and deferred change; kind 0 frequency,
+    // 1 Q, 2 gain.
+    void selectedBandBarChange(QObject* sender, int kind);
+    // What a mouse release does, also for a release that never came.
+    void endDrag();
+    void dragCut(int channel, bool lowCut, int freqIndex);
+    void dragBand(int channel, int band, int freqIndex, int gainIndex);
+    // The type a band row shows; a type its list cannot show is the model's.
+    int editedBandType(int channel, int band) const;
+    // The controls of a channel's low cut (with its bypass button) or high
+    // cut; none when one of them is missing.
+    struct CutControls {
+        TrackBar* bar = nullptr;
+        QLineEdit* box = nullptr;
+        ComboBox* slope = nullptr;
+        BitmapButton* bypass = nullptr;
+    };
+    std::optional<CutControls> cutControls(int channel, bool lowCut) const;
+    // The slope code the controls say: 0 while the bypass button is down,
+    // else the chosen item + 1 (0 when none is chosen).
+    static int SlopeCode(const CutControls& cut);
+    void cutFrequencyChange(QObject* sender, bool lowCut);
+    // A slope or the bypass changed: the cut is drawn at once, then stored.
+    void cutSlopeChange(int channel, bool lowCut, bool bypassClick);
+    // The drag's own writes into an editor, which must not store and send
+    // the band a second time.
+    bool dragWritesEditor = false;
+    // The last pointer position a display handled, for all displays.
+    QPoint lastPointer{-1, -1};
     SendTap sendTap;
 
     QScrollArea* scroll_ = nullptr;

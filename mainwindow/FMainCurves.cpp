@@ -9,6 +9,8 @@
 #include "graphs/Plot.h"
 #include "link/Conversions.h"
 #include "link/Lunitcontrol.h"
+#include "mainwindow/EqLayout.h"
+#include "mainwindow/FillSteps.h"
 #include "mainwindow/MainCatalogue.h"
 #include "platform/Controls.h"
 
@@ -21,12 +23,9 @@
 #include <utility>
 
 namespace {
-constexpr int kChannels = 9;
-constexpr int kLowCutBlock = 32;
-constexpr int kHighCutBlock = 33;
+using namespace eq;
 constexpr int kFirstSection = 35;
 constexpr int kSections = 5;
-constexpr int kBandBlocks = 32;
 constexpr int kFlatType = 10;
 constexpr int kMaxSlope = 10;
 constexpr double kSectionQ = 0.05;
@@ -40,9 +39,6 @@ constexpr int kNoBand = TMyPEQGain::MaxRows;
 constexpr int kRoundHandle = 1;
 constexpr int kLowPassHandle = 2;
 constexpr int kHighPassHandle = 3;
-// Display types of the selected-band display of the cuts.
-constexpr int kLowCutDisplay = 5;
-constexpr int kHighCutDisplay = 6;
 
 // One section of a cut design: 0 unused, 1 first order (p1 the frequency
 // factor), 2 second order with damping p1, 3 second order 1 + a s + b s^2.
@@ -73,29 +69,6 @@ const Design& SlopeDesign(int slope)
 // Block type of a section: the high cut's low-pass kinds are 11..13, the low
 // cut's high-pass kinds 14..16.
 int SectionType(bool lowCut, int order) { return (lowCut ? 13 : 10) + order; }
-
-QString FreqText(double hz)
-{
-    if (hz < 1000.0)
-        return QString::asprintf(" %4.1f", hz) + QStringLiteral("Hz");
-    return QString::asprintf("%4.2f", hz * 0.001) + QStringLiteral("KHz");
-}
-
-QString GainText(int position)
-{
-    const double db = (position - GainIndexZero) * 0.1;
-    return QString::asprintf(position >= GainIndexZero ? "+%3.1f" : "%4.1f", db) + QStringLiteral("dB");
-}
-
-void SetText(QObject* target, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(target))
-        e->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(target))
-        l->setText(text);
-}
-
-bool ShowsTextsInLabels(int channel) { return channel == 5 || channel == 7 || channel == 8; }
 
 // A band into its block: bypassed bands add nothing. A block already
 // designed from the same values keeps its curve.
@@ -360,7 +333,7 @@ void TfmMain::UpdateEqBandTexts(int channel, double q, double gainDb, double hz)
     auto* freqBar = Find<TrackBar>(QStringLiteral("isEqFreq") + suffix);
     auto* qBar = Find<TrackBar>(QStringLiteral("isEqBw") + suffix);
     auto* gainBar = Find<TrackBar>(QStringLiteral("isEqGain") + suffix);
-    const QString kind = ShowsTextsInLabels(channel) ? QStringLiteral("lb") : QStringLiteral("cvd");
+    const QString kind = TextsInLabels(channel) ? QStringLiteral("lb") : QStringLiteral("cvd");
     QObject* freqText = FindComponent(kind + QStringLiteral("EqFreq") + suffix);
     QObject* qText = FindComponent(kind + QStringLiteral("EqBw") + suffix);
     QObject* gainText = FindComponent(kind + QStringLiteral("EqGain") + suffix);
@@ -369,11 +342,11 @@ void TfmMain::UpdateEqBandTexts(int channel, double q, double gainDb, double hz)
     // The bars' own handlers leave these moves alone.
     updatingControls = true;
     freqBar->SetPosition(FrequencyToIndex(hz));
-    SetText(freqText, FreqText(hz));
+    SetControlText(freqText, BandFrequencyText(hz));
     gainBar->SetPosition(GainToIndex(gainDb));
-    SetText(gainText, GainText(gainBar->Position()));
+    SetControlText(gainText, BandGainText(gainBar->Position()));
     qBar->SetPosition(QToIndex(q));
-    SetText(qText, QString::asprintf("%3.2f", QTable[std::size_t(std::clamp(qBar->Position(), 0, QIndexMax))]));
+    SetControlText(qText, BandQText(qBar->Position()));
     updatingControls = false;
 }
 
@@ -499,21 +472,25 @@ void TfmMain::vrbEqShowAllInAClick(QObject* sender)
     const int ch = light->Tag();
     LMyFFTDraw* display = EqDisplay(ch);
     auto* group = Find<QWidget>(QStringLiteral("rzgFft") + ChannelSuffix(std::min(ch, 7)));
-    if (!display || !group)
+    if (!display || !group || !showEffectEditor(ch))
         return;
-    if (ch == 7 || ch == 8) {
-        auto* select = Find<BitmapButton>(ch == 7 ? QStringLiteral("rzbEqSelEcho") : QStringLiteral("rzbEqSelRvb"));
-        if (!select)
-            return;
-        // Brings the matching editor forward, as pressing it does.
-        if (!select->IsDown()) {
-            select->SetDown(true);
-            select->RaiseClick();
-        }
-    }
     display->SetParameterDisplay(light->IsLit());
     display->UpdateCurvePage();
     group->update();
+}
+
+bool TfmMain::showEffectEditor(int channel)
+{
+    if (channel != 7 && channel != 8)
+        return true;
+    auto* select = Find<BitmapButton>(channel == 7 ? QStringLiteral("rzbEqSelEcho") : QStringLiteral("rzbEqSelRvb"));
+    if (!select)
+        return false;
+    if (!select->IsDown()) {
+        select->SetDown(true);
+        select->RaiseClick();
+    }
+    return true;
 }
 
 namespace {

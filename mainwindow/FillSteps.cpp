@@ -12,12 +12,32 @@ namespace {
 constexpr int kSlopeItems = 10;
 }
 
-QString CutFrequencyText(int position)
+QString CutFrequencyText(int position) { return BandFrequencyText(IndexToFrequency(position)); }
+
+QString BandFrequencyText(double hz)
 {
-    const float f = IndexToFrequency(position);
-    if (f >= 1000.0f)
-        return QString::asprintf("%4.2f", double(f) * 0.001) + QStringLiteral("KHz");
-    return QString::asprintf(" %4.1f", double(f)) + QStringLiteral("Hz");
+    if (hz < 1000.0)
+        return QString::asprintf(" %4.1f", hz) + QStringLiteral("Hz");
+    return QString::asprintf("%4.2f", hz * 0.001) + QStringLiteral("KHz");
+}
+
+QString BandGainText(int position)
+{
+    const double db = (position - GainIndexZero) * 0.1;
+    return QString::asprintf(position >= GainIndexZero ? "+%3.1f" : "%4.1f", db) + QStringLiteral("dB");
+}
+
+QString BandQText(int position)
+{
+    return QString::asprintf("%3.2f", QTable[std::size_t(std::clamp(position, QIndexMin, QIndexMax))]);
+}
+
+void SetControlText(QObject* control, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        e->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(text);
 }
 
 QString LimiterText(int position) { return QString::asprintf("%3d", position); }

@@ -74,8 +74,15 @@ private:
     const LUnitControl& m;
 };
 
-// Texts the fills write.
+// Texts the fills and the band handlers write: a cut's frequency from its
+// bar position, a band's frequency in Hz, gain and Q from their bar
+// positions.
 QString CutFrequencyText(int position);
+QString BandFrequencyText(double hz);
+QString BandGainText(int position);
+QString BandQText(int position);
+// The text of a value box or a label; other objects are left alone.
+void SetControlText(QObject* control, const QString& text);
 QString LimiterText(int position);
 QString ThresholdText(int position);
 QString KeyShiftText(int position);

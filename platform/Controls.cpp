@@ -314,6 +314,9 @@ GroupBox::GroupBox(QWidget* parent) : QGroupBox(parent)
 void GroupBox::SetOpaque(bool opaque)
 {
     opaque_ = opaque;
+    // Painting every pixel, the group spares what lies behind it a repaint
+    // whenever something inside it changes.
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     update();
 }
 

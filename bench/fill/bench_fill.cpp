@@ -5,6 +5,7 @@
 // does not inflate) and of the wall-clock time.
 //
 //   bench_fill [repeats]      default 30; QT_QPA_PLATFORM decides the screen
+#include "bench/BenchSupport.h"
 #include "graphs/Plot.h"
 #include "link/Lunitcontrol.h"
 #include "mainwindow/FMain.h"
@@ -14,20 +15,12 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace {
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 struct Timing {
     double cpu;
@@ -52,20 +45,6 @@ Timing MedianMs(int repeats, const std::function<void(int)>& prepare, const std:
     return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
 }
 
-// The block's bytes into the model as a parameter read brings them.
-void Read(LUnitControl& model, const BSTM& block)
-{
-    for (int k = 0; k < 32; ++k) {
-        BSTM chunk{std::uint8_t(k)};
-        for (int i = 0; i < 50; ++i) {
-            const std::size_t at = std::size_t(k) * 50 + std::size_t(i);
-            chunk.push_back(at < block.size() ? block[at] : 0);
-        }
-        model.ReadBackChunk(chunk);
-    }
-    model.ClearBypassFlags();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -84,7 +63,7 @@ int main(int argc, char** argv)
     // and every curve is designed anew (the work mode changes each time too).
     const auto none = [](int) {};
     const Timing fill = MedianMs(
-        repeats, [&](int i) { Read(*window.UnitControl(), blocks[i % 2]); },
+        repeats, [&](int i) { ReadBlock(*window.UnitControl(), blocks[i % 2]); },
         [&](int) { window.UpdateAllControls(); });
     // A fill of the block already shown.
     const Timing again = MedianMs(repeats, none, [&](int) { window.UpdateAllControls(); });

@@ -122,12 +122,13 @@ TEST_F(FillTest, DeferredChangesOfDifferentChannelsAllArriveAndBurstsOnce)
     for (double hz : {500.0, 800.0, 1200.0})
         main->DeferEqChange(3, 0, hz);
     main->DeferEqChange(4, 2, 3.0);
-    main->DeferEqChange(4, 1, 40);
+    // A Q that the band keeps whatever its type (a shelf takes at most 3.0).
+    main->DeferEqChange(4, 1, 30);
     Ticks();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(FrequencyToIndex(main->EqEditor(3)->GetFreqValue(0)), FrequencyToIndex(1200.0));
     EXPECT_DOUBLE_EQ(main->EqEditor(4)->GetGainValue(0), 3.0);
-    EXPECT_EQ(main->EqEditor(4)->GetQIndex(0), 40);
+    EXPECT_EQ(main->EqEditor(4)->GetQIndex(0), 30);
     main->EqEditor(3)->OnChange = nullptr;
 
     // A cut and a dragged band of two channels, both drawn.

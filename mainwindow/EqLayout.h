@@ -1,0 +1,20 @@
+// Numbers the equaliser handlers of the main window share: its channels, the
+// blocks of a channel's response calculator, the display types of the cuts'
+// selected-band display and the height of a band row.
+#pragma once
+
+namespace eq {
+inline constexpr int kChannels = 9;
+// Output 3 (the woofer), whose bands and cuts stop at lower frequencies.
+inline constexpr int kWoofer = 5;
+// Blocks 0..31 hold bands, 32 the low cut ("HPF"), 33 the high cut ("LPF").
+inline constexpr int kBandBlocks = 32;
+inline constexpr int kLowCutBlock = 32;
+inline constexpr int kHighCutBlock = 33;
+inline constexpr int kLowCutDisplay = 5;
+inline constexpr int kHighCutDisplay = 6;
+inline constexpr int kRowHeight = 24;
+// The woofer and the two effect equalisers show the selected band's values
+// in labels, the others in value boxes.
+inline constexpr bool TextsInLabels(int channel) { return channel == kWoofer || channel == 7 || channel == 8; }
+}  // namespace eq
