@@ -144,8 +144,9 @@ void TfmMain::unbindBandHandlers()
 void TfmMain::peqPeqInAChange(QObject* sender)
 {
     auto* editor = qobject_cast<TMyPEQGain*>(sender);
-    // A drag writes its band into the editor and stores and sends it itself.
-    if (!editor || dragWritesEditor || !unitControl)
+    // A drag writes its band into the editor and stores and sends it itself;
+    // a fill shows the model's bands as they are and corrects none of them.
+    if (!editor || dragWritesEditor || !unitControl || updatingControls)
         return;
     const int ch = editor->Tag;
     const int b = editor->GetNowIndex();

@@ -277,8 +277,7 @@ bool TfmMain::fillAllControls(LUnitControl& m)
     if (!f.ok || !WorkStatus(w, f, m))
         return false;
     // The work mode: Voice and Dance refill the outputs from their layout
-    // once more (and the sending-suppressed flag drops with it), Auto
-    // disables them.
+    // once more, Auto disables them.
     const int mode = m.GetHiMode();
     if (!ModeLights(f, mode))
         return false;

@@ -127,6 +127,9 @@ void TfmMain::UpdateOutputsForMode(LUnitControl* model)
 
 bool TfmMain::refillOutputs(LUnitControl& model)
 {
+    // Inside a full fill the flag stays raised for the steps after this one
+    // (the effect windows' refill among them).
+    const bool wasUpdating = updatingControls;
     updatingControls = true;
     FillSteps fill(*this, model);
     for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST && fill.ok; ++ch) {
@@ -135,7 +138,7 @@ bool TfmMain::refillOutputs(LUnitControl& model)
         else
             fill.mixLevels(ch) && fill.bands(ch, BandCount(ch));
     }
-    updatingControls = false;
+    updatingControls = wasUpdating;
     return fill.ok;
 }
 

@@ -172,3 +172,28 @@ TEST_F(FillTest, WordsThatChooseNoStateLeaveTheirControls)
     EXPECT_TRUE(Get<QWidget>("peqPeqOut1")->isEnabled());
     EXPECT_TRUE(Get<QWidget>("vrbHiModeVoice")->isEnabled());
 }
+
+// Bands the editing rules would correct (a shelf with a Q above the shelf
+// range, a woofer band above its ceiling, bytes out of range) reach the screen
+// as they are shown, and the model keeps what the unit sent.
+TEST_F(FillTest, AFirstFillLeavesBandsTheEditRulesWouldCorrectInTheModel)
+{
+    BSTM block = VariedBlock(2);
+    const std::size_t shelf = InputBase(0) + 4 * BAND_RECORD_SIZE;
+    block[shelf + 4] = 90;  // Q index far above the shelf range
+    block[shelf + 5] = PEQ_LOW_SHELF;
+    const std::size_t odd = InputBase(1) + 3 * BAND_RECORD_SIZE;
+    SetWord(block, odd, 999);
+    block[odd + 4] = 200;
+    const int wooferChannel = CH_OUT_FIRST + 2;
+    for (bool layoutA : {true, false})  // about 6.35 kHz, above the woofer's ceiling
+        SetWord(block, LUnitControl::BandOffset(wooferChannel, 1, layoutA) + 2, 250);
+    ReadIntoModel(block);
+    const std::string image = Model().ToImage();
+    sent.clear();
+    main->UpdateAllControls();
+    Ticks();
+    EXPECT_EQ(Model().ToImage(), image) << "a fill stores nothing";
+    EXPECT_EQ(sent, KeepAliveOnly());
+    EXPECT_EQ(Get<TMyPEQGain>("peqPeqInA")->GetQIndex(4), 90) << "the shelf shows the model's Q";
+}
