@@ -690,49 +690,133 @@ void FFTDrawBase::Present(const TPaintPage& page) {
   UpdateDevice(ComposePage(page));
 }
 
-QRect FFTDrawBase::ComposePage(const TPaintPage& page) {
-  if (page.IsEmpty()) return QRect();
+std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
+  if (page.IsEmpty()) return {};
   if (&page == &FPlotPage) SettlePlotPage();
+  const QSize screenSize = FScreen.size();
+  const qreal screenRatio = FScreen.devicePixelRatio();
   EnsureScreenSize();
+  // Pixels put on the page by anything but the curves' redraw are not
+  // followed one by one: the screen image takes the whole page then.
+  const bool newScreen = FScreen.size() != screenSize || FScreen.devicePixelRatio() != screenRatio ||
+                         (&page == &FPlotPage && FPlotPage.Generation() != FPaintedGeneration);
   const QRect dev = page.DeviceRect();
   const QRect area = dev.intersected(FScreen.rect());
   if (&page != &FPlotPage) {
     CopyInto(FScreen, page.Bitmap(), dev.topLeft());
-    return area;
+    return {area};
   }
-  if (area.isEmpty()) return QRect();
-  // The overlays go onto a copy of the page, never into the plot page
-  // itself, so each screen update shows them exactly once. The copy is made
-  // aside and only the rows that differ from the screen image go there: a
-  // band dragged changes a band of rows of the display, and only those are
-  // painted again on the window.
-  static QImage composed;
-  if (composed.width() < area.width() || composed.height() < area.height())
-    composed = QImage(std::max(composed.width(), area.width()), std::max(composed.height(), area.height()),
-                      QImage::Format_RGB32);
-  QImage work(composed.bits(), area.width(), area.height(), composed.bytesPerLine(), QImage::Format_RGB32);
-  work.setDevicePixelRatio(FRatio);
-  const QPoint origin = dev.topLeft() - area.topLeft();
-  CopyInto(work, page.Bitmap(), origin);
-  PaintOverlays(work, origin);
-  int top = -1, bottom = -1;
-  const std::size_t bytes = static_cast<std::size_t>(area.width()) * 4;
-  for (int y = 0; y < area.height(); ++y) {
-    const uchar* from = work.constScanLine(y);
-    uchar* to = FScreen.scanLine(area.top() + y) + area.left() * 4;
-    if (std::memcmp(from, to, bytes) == 0) continue;
-    std::memcpy(to, from, bytes);
-    if (top < 0) top = y;
-    bottom = y;
+  if (area.isEmpty()) return {};
+  // The overlays go onto the copy, never into the plot page itself, so each
+  // screen update shows them exactly once. The screen image holds the page
+  // everywhere except under the last overlays and where the page changed
+  // since, and only there is the page copied again. The overlays are then
+  // all painted again, so the fill lies only on pixels equal to the page
+  // with the overlays under it. A handle or a text covers its pixels whole:
+  // where it stands as it stood, the pixels come out as they were, and the
+  // window need not paint them again.
+  std::vector<QRect> pageChanged;  // plot-page device pixels
+  if (FPageDamageAll || newScreen) {
+    FPaintedGeneration = FPlotPage.Generation();
+    pageChanged.push_back(QRect(QPoint(0, 0), dev.size()));
+  } else if (FPageDamage.any) {
+    // The changed columns in runs of a few columns, a run of changed runs as
+    // one rectangle.
+    constexpr int kRun = 16;
+    const int width = static_cast<int>(FPageDamage.top.size());
+    QRect run;
+    for (int x0 = 0; x0 < width; x0 += kRun) {
+      int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+      const int x1 = std::min(width, x0 + kRun);
+      for (int x = x0; x < x1; ++x) {
+        top = std::min(top, FPageDamage.top[static_cast<std::size_t>(x)]);
+        bottom = std::max(bottom, FPageDamage.bottom[static_cast<std::size_t>(x)]);
+      }
+      if (top < bottom) {
+        run |= QRect(x0, top, x1 - x0, bottom - top);
+      } else if (!run.isEmpty()) {
+        pageChanged.push_back(run);
+        run = QRect();
+      }
+    }
+    if (!run.isEmpty()) pageChanged.push_back(run);
   }
-  if (top < 0) return QRect();
-  return QRect(area.left(), area.top() + top, area.width(), bottom - top + 1);
+  FPageDamageAll = false;
+  FPageDamage.Reset(0);
+  std::vector<QRect> copied = pageChanged;
+  copied.insert(copied.end(), FShownFill.begin(), FShownFill.end());
+  for (const PassItem& item : FShownItems) copied.push_back(item.rect);
+  const QImage& from = page.Bitmap();
+  const uchar* fromBits = from.constBits();
+  const qsizetype fromBpl = from.bytesPerLine();
+  uchar* toBits = FScreen.bits();
+  const qsizetype toBpl = FScreen.bytesPerLine();
+  for (const QRect& r : copied) {
+    const QRect dst = r.intersected(from.rect()).translated(dev.topLeft()).intersected(FScreen.rect());
+    if (dst.isEmpty()) continue;
+    const QPoint s0 = dst.topLeft() - dev.topLeft();
+    for (int y = 0; y < dst.height(); ++y) {
+      const auto* f = reinterpret_cast<const quint32*>(fromBits + (s0.y() + y) * fromBpl) + s0.x();
+      std::copy(f, f + dst.width(), reinterpret_cast<quint32*>(toBits + (dst.top() + y) * toBpl) + dst.left());
+    }
+  }
+  QImage view(FScreen.scanLine(area.top()) + area.left() * 4, area.width(), area.height(), FScreen.bytesPerLine(),
+              QImage::Format_RGB32);
+  view.setDevicePixelRatio(FRatio);
+  FPassItems.clear();
+  FPassFill.clear();
+  PaintOverlays(view, dev.topLeft() - area.topLeft());
+  // The window paints again where the page changed, the fills old and new,
+  // and the handles and texts that are gone, new or look different.
+  std::vector<QRect> changed = std::move(pageChanged);
+  QRect fills;
+  for (const QRect& r : FShownFill) fills |= r;
+  for (const QRect& r : FPassFill) fills |= r;
+  if (!fills.isEmpty()) changed.push_back(fills);
+  auto missing = [](const std::vector<PassItem>& in, const PassItem& item) {
+    return std::find(in.begin(), in.end(), item) == in.end();
+  };
+  for (const PassItem& item : FShownItems)
+    if (missing(FPassItems, item)) changed.push_back(item.rect);
+  for (const PassItem& item : FPassItems)
+    if (missing(FShownItems, item)) changed.push_back(item.rect);
+  FShownItems = std::move(FPassItems);
+  FShownFill = std::move(FPassFill);
+  FPassItems.clear();
+  FPassFill.clear();
+  for (QRect& r : changed) r = r.translated(dev.topLeft()).intersected(area);
+  return changed;
 }
 
-void FFTDrawBase::UpdateDevice(const QRect& device) {
-  if (device.isEmpty() || FInPaint) return;
-  update(QRectF(device.x() / FRatio, device.y() / FRatio, device.width() / FRatio, device.height() / FRatio)
-             .toAlignedRect());
+void FFTDrawBase::UpdateDevice(const std::vector<QRect>& device) {
+  if (FInPaint) return;
+  for (const QRect& r : device) {
+    if (r.isEmpty()) continue;
+    update(QRectF(r.x() / FRatio, r.y() / FRatio, r.width() / FRatio, r.height() / FRatio).toAlignedRect());
+  }
+}
+
+void FFTDrawBase::AddPassItem(const QRect& onView, quint64 look) {
+  if (!onView.isEmpty()) FPassItems.push_back({onView.translated(-FPassOrigin), look});
+}
+
+void FFTDrawBase::ColumnSpans::Reset(int width) {
+  top.assign(static_cast<std::size_t>(std::max(width, 0)), std::numeric_limits<int>::max());
+  bottom.assign(static_cast<std::size_t>(std::max(width, 0)), std::numeric_limits<int>::min());
+  any = false;
+}
+
+void FFTDrawBase::ColumnSpans::Add(int x0, int x1, int y0, int y1) {
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, static_cast<int>(top.size()));
+  if (x0 >= x1 || y0 >= y1) return;
+  any = true;
+  for (int x = x0; x < x1; ++x) {
+    int& t = top[static_cast<std::size_t>(x)];
+    int& b = bottom[static_cast<std::size_t>(x)];
+    t = std::min(t, y0);
+    b = std::max(b, y1);
+  }
 }
 
 void FFTDrawBase::UpdatePaintPage(TPaintPage* page) {
@@ -758,8 +842,21 @@ void FFTDrawBase::paintEvent(QPaintEvent* event) {
   FInPaint = false;
   QPainter p(this);
   // Device pixel for device pixel: the image carries the widget's ratio, and
-  // the painter keeps to the region being painted.
-  p.drawImage(QPointF(0, 0), FScreen);
+  // the painter keeps to the region being painted. The copy goes in bands of
+  // rows: a band this size the raster engine copies at once, where a larger
+  // one it would share out among helper threads and wait for them, which
+  // costs more than the copy.
+  const qreal r = FScreen.devicePixelRatio();
+  const QRectF asked(event->rect());
+  const QRect area = QRectF(asked.topLeft() * r, asked.bottomRight() * r + QPointF(r, r))
+                         .toAlignedRect()
+                         .intersected(FScreen.rect());
+  constexpr int kBand = 64;
+  for (int y = area.top(); y <= area.bottom(); y += kBand) {
+    const QRect band(area.left(), y, area.width(), std::min(kBand, area.bottom() + 1 - y));
+    p.drawImage(QRectF(band.x() / r, band.y() / r, band.width() / r, band.height() / r), FScreen, QRectF(band));
+  }
+  // A final overlay over the whole control (a disabled look) goes here.
 }
 
 void FFTDrawBase::resizeEvent(QResizeEvent* event) {
@@ -797,6 +894,7 @@ void FFTDrawBase::SettlePlotPage() {
   }
   const auto ops = std::move(FPageOps);
   FPageOps.clear();
+  if (!ops.empty()) FPlotPage.MarkChanged();
   for (const auto& op : ops) op(FPlotPage.Bitmap());
 }
 
@@ -1060,18 +1158,21 @@ void FFTDrawBase::DrawGrid() {
   if (FPlotPage.IsEmpty()) return;
   SettlePlotPage();
   PaintGrid(FPlotPage.Bitmap());
+  FPlotPage.MarkChanged();
 }
 
 void FFTDrawBase::DrawTicks() {
   if (FPlotPage.IsEmpty()) return;
   SettlePlotPage();
   PaintTicks(FPlotPage.Bitmap());
+  FPlotPage.MarkChanged();
 }
 
 void FFTDrawBase::DrawAxis() {
   if (!ControlVisible() || FPlotPage.IsEmpty()) return;
   SettlePlotPage();
   PaintAxis(FPlotPage.Bitmap());
+  FPlotPage.MarkChanged();
 }
 
 // Grid, ticks and axes are set in device pixels: each line at its position
@@ -1184,88 +1285,96 @@ void FFTDrawBase::DrawAllPlots() {
 }
 
 void FFTDrawBase::PaintAllPlots() {
-  FPlotPage.Clear(FColor);
   QImage& img = FPlotPage.Bitmap();
-  PaintGrid(img);
-  PaintTicks(img);
-  PaintAxis(img);
-  for (const auto& m : FPlotList->Members()) DrawOnePlot(*m);
+  const int DW = img.width(), DH = img.height();
+  // Everything the grid, ticks and axes follow: drawn once into an image of
+  // their own, from which the page takes its background.
+  const std::array<double, 28> key{double(DW), double(DH), FPlotPage.Ratio(),
+                                   double(FColor), double(FGridColor), double(FAxisColor), double(FAxisStyle),
+                                   double(FXAxisFormat), double(FYAxisFormat), FXMin, FXMax, FYMin, FYMax,
+                                   FLogXMin, FLogXMax, FLogYMin, FLogYMax, double(FNumHorzGrid),
+                                   double(FNumVertGrid), double(FShowHorzGrid), double(FShowVertGrid),
+                                   double(FShowHorzTicks), double(FShowVertTicks), double(FHorzTickLength),
+                                   double(FVertTickLength), double(FFFTNuimber), double(FSampleRate),
+                                   double(FPlotPage.Height())};
+  const bool sameBackground = key == FBackgroundKey && FBackground.size() == img.size();
+  if (!sameBackground) {
+    FBackgroundKey = key;
+    FBackground = QImage(img.size(), QImage::Format_RGB32);
+    FBackground.setDevicePixelRatio(FPlotPage.Ratio());
+    FBackground.fill(ColorFromTColor(FColor));
+    PaintGrid(FBackground);
+    PaintTicks(FBackground);
+    PaintAxis(FBackground);
+  }
+  bool squares = false;
+  for (const auto& m : FPlotList->Members()) squares = squares || (m->style >= 1 && m->style <= 4);
+  // The page as last drawn here, with only the curves moved since: the
+  // background comes back and the curves are drawn again only where a curve
+  // lies now or lay before.
+  if (sameBackground && !squares && FPaintedGeneration == FPlotPage.Generation() &&
+      static_cast<int>(FCurveSpans.top.size()) == DW) {
+    ColumnSpans now;
+    now.Reset(DW);
+    for (const auto& m : FPlotList->Members())
+      WalkCurve(*m, [&now](int x0, int x1, int y0, int y1) { now.Add(x0, x1, y0, y1); });
+    ColumnSpans redo;
+    redo.Reset(DW);
+    constexpr int kRun = 16;
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    for (int x0 = 0; x0 < DW; x0 += kRun) {
+      const int x1 = std::min(DW, x0 + kRun);
+      int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+      for (int x = x0; x < x1; ++x) {
+        const auto k = static_cast<std::size_t>(x);
+        if (now.top[k] == FCurveSpans.top[k] && now.bottom[k] == FCurveSpans.bottom[k]) continue;
+        top = std::min({top, now.top[k], FCurveSpans.top[k]});
+        bottom = std::max({bottom, now.bottom[k], FCurveSpans.bottom[k]});
+      }
+      top = std::max(top, 0);
+      bottom = std::min(bottom, DH);
+      if (top >= bottom) continue;
+      redo.Add(x0, x1, top, bottom);
+      for (int y = top; y < bottom; ++y) {
+        const auto* f = reinterpret_cast<const quint32*>(FBackground.constScanLine(y));
+        std::copy(f + x0, f + x1, reinterpret_cast<quint32*>(bits + y * bpl) + x0);
+      }
+    }
+    if (redo.any) {
+      for (const auto& m : FPlotList->Members()) DrawOnePlot(*m, &redo);
+      if (FPageDamage.top.size() != redo.top.size()) FPageDamage.Reset(DW);
+      for (int x = 0; x < DW; ++x) {
+        const auto k = static_cast<std::size_t>(x);
+        if (redo.top[k] < redo.bottom[k]) FPageDamage.Add(x, x + 1, redo.top[k], redo.bottom[k]);
+      }
+      FPlotPage.MarkChanged();
+    }
+    FCurveSpans = std::move(now);
+    FPaintedGeneration = FPlotPage.Generation();
+    return;
+  }
+  std::memcpy(img.bits(), FBackground.constBits(), static_cast<std::size_t>(img.sizeInBytes()));
+  FPlotPage.MarkChanged();
+  FCurveSpans.Reset(DW);
+  for (const auto& m : FPlotList->Members()) {
+    DrawOnePlot(*m);
+    WalkCurve(*m, [this](int x0, int x1, int y0, int y1) { FCurveSpans.Add(x0, x1, y0, y1); });
+  }
+  FPageDamageAll = true;
+  FPaintedGeneration = FPlotPage.Generation();
 }
 
-void FFTDrawBase::DrawOnePlot(const TPlotListMember& m) {
+template <class Cover>
+void FFTDrawBase::WalkCurve(const TPlotListMember& m, Cover cover) const {
   if (m.NumPoints() < 1 || FPlotPage.IsEmpty()) return;
-  QImage& page = FPlotPage.Bitmap();
+  if (!(m.style == 0 || m.style == 3 || m.style == 4)) return;
   const qreal r = FPlotPage.Ratio();
   const double PW = FPlotPage.Width();
   const double PH = FPlotPage.Height();
-  const int P = FPointSize;
-  const QColor colour = ColorFromTColor(m.color);
-  const bool lines = (m.style == 0 || m.style == 3 || m.style == 4);
-  const bool squares = (m.style >= 1 && m.style <= 4);
-
-  // Lines of pen width 2 are set pixel by pixel in device pixels: the
-  // painter's wide-pen stroker costs far more than the curve for a few
-  // thousand points.
-  const quint32 pixel = colour.rgb();
-  const int iw = page.width(), ih = page.height();
+  // The pen of width 2 as a square of device pixels. Moved one pixel, it
+  // covers one new column and one new row: only those are laid down.
   const int size = std::max(2, static_cast<int>(std::lround(2 * r)));
-  uchar* base = page.bits();
-  const qsizetype bpl = page.bytesPerLine();
-  auto dot = [&](int x, int y) {
-    const int x0 = std::max(x, 0), x1 = std::min(x + size, iw);
-    if (x0 >= x1) return;
-    for (int yy = std::max(y, 0); yy < std::min(y + size, ih); ++yy) {
-      auto* row = reinterpret_cast<quint32*>(base + yy * bpl);
-      std::fill(row + x0, row + x1, pixel);
-    }
-  };
-  // The square pen moved one pixel covers only one new column and one new
-  // row of pixels: only those are set.
-  auto edge = [&](int x0, int x1, int y0, int y1) {
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, iw);
-    if (x0 >= x1) return;
-    for (int yy = std::max(y0, 0); yy < std::min(y1, ih); ++yy) {
-      auto* row = reinterpret_cast<quint32*>(base + yy * bpl);
-      std::fill(row + x0, row + x1, pixel);
-    }
-  };
-  auto line = [&](QPoint a, QPoint b, bool continued) {
-    int x0 = a.x(), y0 = a.y();
-    const int dx = std::abs(b.x() - x0), sx = x0 < b.x() ? 1 : -1;
-    const int dy = -std::abs(b.y() - y0), sy = y0 < b.y() ? 1 : -1;
-    int err = dx + dy;
-    if (!continued) dot(x0, y0);
-    while (x0 != b.x() || y0 != b.y()) {
-      const int e2 = 2 * err;
-      int mx = 0, my = 0;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-        mx = sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-        my = sy;
-      }
-      if (mx != 0) {
-        const int cx = mx > 0 ? x0 + size - 1 : x0;
-        edge(cx, cx + 1, y0, y0 + size);
-      }
-      if (my != 0) {
-        const int cy = my > 0 ? y0 + size - 1 : y0;
-        edge(x0, x0 + size, cy, cy + 1);
-      }
-    }
-  };
-
-  std::optional<QPainter> painter;
-  if (squares) {
-    painter.emplace(&page);
-    painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter->setBrush((m.style == 1 || m.style == 3) ? colour : ColorFromTColor(FColor));
-  }
   bool penDown = false;  // false at the start and after a break
   QPoint pen;
   for (int i = 0; i < m.NumPoints(); ++i) {
@@ -1277,17 +1386,87 @@ void FFTDrawBase::DrawOnePlot(const TPlotListMember& m) {
       penDown = false;
       continue;
     }
-    if (lines) {
-      const QPoint pt(static_cast<int>(sx * r), static_cast<int>(sy * r));
-      // A point on the pixel of the one before adds nothing.
-      if (!penDown || pt != pen) line(penDown ? pen : pt, pt, penDown);
-      pen = pt;
-      penDown = true;
+    const QPoint pt(static_cast<int>(sx * r), static_cast<int>(sy * r));
+    if (!penDown) {
+      cover(pt.x(), pt.x() + size, pt.y(), pt.y() + size);
+    } else if (pt != pen) {
+      int x0 = pen.x(), y0 = pen.y();
+      const int dx = std::abs(pt.x() - x0), stepX = x0 < pt.x() ? 1 : -1;
+      const int dy = -std::abs(pt.y() - y0), stepY = y0 < pt.y() ? 1 : -1;
+      int err = dx + dy;
+      while (x0 != pt.x() || y0 != pt.y()) {
+        const int e2 = 2 * err;
+        int mx = 0, my = 0;
+        if (e2 >= dy) {
+          err += dy;
+          x0 += stepX;
+          mx = stepX;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y0 += stepY;
+          my = stepY;
+        }
+        if (mx != 0) {
+          const int cx = mx > 0 ? x0 + size - 1 : x0;
+          cover(cx, cx + 1, y0, y0 + size);
+        }
+        if (my != 0) {
+          const int cy = my > 0 ? y0 + size - 1 : y0;
+          cover(x0, x0 + size, cy, cy + 1);
+        }
+      }
     }
-    if (squares) {
-      const QPoint pt(static_cast<int>(sx), static_cast<int>(sy));
-      painter->drawRect(OpenRect(pt.x() - P, pt.y() - P, pt.x() + P, pt.y() + P));
+    pen = pt;
+    penDown = true;
+  }
+}
+
+void FFTDrawBase::DrawOnePlot(const TPlotListMember& m, const ColumnSpans* clip) {
+  if (m.NumPoints() < 1 || FPlotPage.IsEmpty()) return;
+  QImage& page = FPlotPage.Bitmap();
+  const int P = FPointSize;
+  const QColor colour = ColorFromTColor(m.color);
+  const bool squares = (m.style >= 1 && m.style <= 4);
+
+  // Lines of pen width 2 are set pixel by pixel in device pixels: the
+  // painter's wide-pen stroker costs far more than the curve for a few
+  // thousand points. A clip keeps the drawing to the columns' spans given.
+  const quint32 pixel = colour.rgb();
+  const int iw = page.width(), ih = page.height();
+  uchar* base = page.bits();
+  const qsizetype bpl = page.bytesPerLine();
+  WalkCurve(m, [&](int x0, int x1, int y0, int y1) {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, iw);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, ih);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (!clip) {
+      for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<quint32*>(base + y * bpl);
+        std::fill(row + x0, row + x1, pixel);
+      }
+      return;
     }
+    for (int x = x0; x < x1; ++x) {
+      const auto k = static_cast<std::size_t>(x);
+      const int a = std::max(y0, clip->top[k]), b = std::min(y1, clip->bottom[k]);
+      for (int y = a; y < b; ++y) reinterpret_cast<quint32*>(base + y * bpl)[x] = pixel;
+    }
+  });
+  if (!squares) return;
+  QPainter painter(&page);
+  painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush((m.style == 1 || m.style == 3) ? colour : ColorFromTColor(FColor));
+  const double PW = FPlotPage.Width();
+  const double PH = FPlotPage.Height();
+  for (int i = 0; i < m.NumPoints(); ++i) {
+    const double sx = FFTScreenX(m.x[i]);
+    const double sy = FFTScreenY(m.y[i]);
+    if (!(sx >= -2 * PW && sx < 3 * PW && sy >= -2 * PH && sy < 3 * PH)) continue;
+    const QPoint pt(static_cast<int>(sx), static_cast<int>(sy));
+    painter.drawRect(OpenRect(pt.x() - P, pt.y() - P, pt.x() + P, pt.y() + P));
   }
 }
 
@@ -1331,7 +1510,10 @@ bool FFTDrawBase::SetPlotColor(TColor color, int id) {
   if (!m) return false;
   SettlePlotPage();
   m->color = color;
-  if (ControlVisible() && !FPlotPage.IsEmpty()) DrawOnePlot(*m);
+  if (ControlVisible() && !FPlotPage.IsEmpty()) {
+    DrawOnePlot(*m);
+    FPlotPage.MarkChanged();
+  }
   RedrawScreen();
   return true;
 }
@@ -1429,8 +1611,15 @@ void FFTDrawBase::FindYMaxMin() {
 void FFTDrawBase::WriteText(QPainter& p, int x, int y, const QString& text,
                             std::vector<WrittenText>* record) {
   // Positions name the text's top-left corner; drawText wants the baseline.
-  p.drawText(x, y + QFontMetrics(p.font()).ascent(), text);
+  const QFontMetrics fm(p.font());
+  p.drawText(x, y + fm.ascent(), text);
   if (record) record->push_back({text, QPoint(x, y)});
+  if (FInPass) {
+    // What the text covers on the screen image, a pixel to spare.
+    const QRectF box(x - 1, y - 1, fm.horizontalAdvance(text) + fm.maxWidth() + 2, fm.height() + 2);
+    AddPassItem(p.deviceTransform().mapRect(box).toAlignedRect(),
+                qHashMulti(0, text, x, y, p.font().pixelSize(), p.pen().color().rgba()));
+  }
 }
 
 void FFTDrawBase::DrawXAxisLabels() {
@@ -1707,6 +1896,7 @@ const FFTDrawBase::HandleSprite& FFTDrawBase::Sprite(const HandleMark& m, int pe
       for (; x < size.width() && qAlpha(s[x]) != 0; ++x) run.opaque = run.opaque && qAlpha(s[x]) == 255;
       run.x1 = x;
       sprite.runs.push_back(run);
+      sprite.bounds |= QRect(run.x0, run.y, run.x1 - run.x0, 1);
     }
   }
   return FSprites.emplace(key, std::move(sprite)).first->second;
@@ -1731,6 +1921,9 @@ void FFTDrawBase::BlitHandle(QImage& view, QPoint origin, const HandleMark& m) {
   }
   const QImage& img = sprite.image;
   const QPoint topLeft = at - sprite.anchor;
+  if (FInPass)
+    AddPassItem(sprite.bounds.translated(topLeft),
+                qHashMulti(0, m.shape, m.index, m.colour, m.brush, place.x(), place.y()));
   uchar* base = view.bits();
   const qsizetype bpl = view.bytesPerLine();
   for (const HandleSprite::Run& run : sprite.runs) {
@@ -1822,6 +2015,7 @@ void FFTDrawBase::DrawLine(double x, TColor colour, bool square) {
   FLineVisible = true;
   if (FPlotPage.IsEmpty()) return;
   SettlePlotPage();
+  FPlotPage.MarkChanged();
   QPainter p(&FPlotPage.Bitmap());
   LinePaint(p, true);
 }
@@ -1851,6 +2045,7 @@ void FFTDrawBase::DrawTextA(int x, int y, int size, TColor colour, const char* f
   FText = text ? QString::fromLocal8Bit(text) : QString();
   if (FPlotPage.IsEmpty()) return;
   SettlePlotPage();
+  FPlotPage.MarkChanged();
   QPainter p(&FPlotPage.Bitmap());
   TextPaint(p);
 }
@@ -1895,16 +2090,22 @@ void FFTDrawBase::CuveDisplayPaint(QPainter& p) {
 
 void FFTDrawBase::PaintOverlays(QImage& view, QPoint origin) {
   FOverlayTexts.clear();
+  FInPass = true;
+  FPassOrigin = origin;
   {
     QPainter p(&view);
     p.translate(QPointF(origin) / FRatio);
     BlockPaint(p, view, origin);
-    if (FLineVisible) LinePaint(p, false);
+    if (FLineVisible) {
+      LinePaint(p, false);
+      AddPassItem(view.rect(), qHashMulti(0, FLineX, FLineSquare, FPlotPage.Height()));
+    }
     TextPaint(p);
     CuveDisplayPaint(p);
   }
   FPassTextCount = FOverlayTexts.size();
   if (FCurveDisplay) PaintFill(view, origin, SelectedFill(), false);
+  FInPass = false;
 }
 
 // --- selected-band fill -------------------------------------------------------------
@@ -2105,7 +2306,18 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const FillInput& in, 
   const unsigned lastBits = area.width() % 8 == 0 ? 0xFFu : (1u << (area.width() % 8)) - 1u;
   uchar* base = target.bits();
   const qsizetype bpl = target.bytesPerLine();
+  // The fill's pixels on the screen image, in bands of a few rows.
+  int bandLeft = bytesPerRow, bandRight = -1, bandTop = -1;
+  auto endBand = [&](int y) {
+    if (FInPass && bandRight >= 0)
+      FPassFill.push_back(QRect(QPoint(area.left() + bandLeft * 8, area.top() + bandTop),
+                                QPoint(area.left() + std::min(bandRight * 8 + 7, area.width() - 1), area.top() + y - 1))
+                              .translated(-FPassOrigin));
+    bandLeft = bytesPerRow;
+    bandRight = bandTop = -1;
+  };
   for (int y = 0; y < area.height(); ++y) {
+    if (y % 8 == 0) endBand(y);
     const uchar* f = fillMask.constScanLine(y);
     const uchar* l = lineMask.constScanLine(y);
     auto* row = reinterpret_cast<quint32*>(base + (area.top() + y) * bpl) + area.left();
@@ -2122,6 +2334,9 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const FillInput& in, 
       }
       const unsigned fb = f[bx], lb = l[bx];
       if ((fb | lb) == 0) continue;
+      bandLeft = std::min(bandLeft, bx);
+      bandRight = std::max(bandRight, bx);
+      if (bandTop < 0) bandTop = y;
       const unsigned keep = bx == bytesPerRow - 1 ? lastBits : 0xFFu;
       if (fb == 0xFFu && lb == 0 && keep == 0xFFu) {
         quint32* eight = row + bx * 8;
@@ -2161,6 +2376,7 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const FillInput& in, 
       }
     }
   }
+  endBand(area.height());
 }
 
 void FFTDrawBase::SetLineSize(int size) {

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -265,10 +266,11 @@ class FFTDrawBase : public QWidget {
   bool OnHiddenPage() const;
   void LayoutPages(bool nested);
   void Present(const TPaintPage& page);
-  // Brings a page to the screen image; returns the device pixels that changed.
-  QRect ComposePage(const TPaintPage& page);
+  // Brings a page to the screen image; returns the device rectangles of the
+  // screen image that changed.
+  std::vector<QRect> ComposePage(const TPaintPage& page);
   // The window paints the control again where these device pixels lie.
-  void UpdateDevice(const QRect& device);
+  void UpdateDevice(const std::vector<QRect>& device);
   void PaintOverlays(QImage& view, QPoint origin);
   void BlockPaint(QPainter& p, QImage& view, QPoint origin);
   void LinePaint(QPainter& p, bool dashed);
@@ -299,6 +301,7 @@ class FFTDrawBase : public QWidget {
       bool opaque;
     };
     std::vector<Run> runs;
+    QRect bounds;  // of the runs, in the image
   };
   const HandleSprite& Sprite(const HandleMark& m, int penWidth);
   void BlitHandle(QImage& view, QPoint origin, const HandleMark& m);
@@ -325,7 +328,8 @@ class FFTDrawBase : public QWidget {
   FillShape& BuildFillShape(const FillInput& in);
   void PaintFill(QImage& target, QPoint origin, const FillInput& in, bool strokeWholePath);
   FillInput SelectedFill() const;
-  void DrawOnePlot(const TPlotListMember& m);
+  struct ColumnSpans;
+  void DrawOnePlot(const TPlotListMember& m, const ColumnSpans* clip = nullptr);
   void DrawBoxOutline();
   void WriteText(QPainter& p, int x, int y, const QString& text,
                  std::vector<WrittenText>* record = nullptr);
@@ -416,6 +420,8 @@ class FFTDrawBase : public QWidget {
   QImage FScreen;  // what paintEvent copies to the widget
   qreal FRatio = 1.0;  // of the pages and the screen image
   bool FInPaint = false;
+  bool FInPass = false;  // painting the overlays onto the screen image
+  QPoint FPassOrigin;   // of the plot page on the view being painted
   std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
   std::size_t FPassTextCount = 0;  // texts of the last overlay pass, first in FOverlayTexts
   QString FXLabelKey, FYLabelKey;
@@ -426,6 +432,37 @@ class FFTDrawBase : public QWidget {
   // reach the screen image when it is shown.
   std::vector<const TPaintPage*> FStalePages;
   bool FRedrawPending = false;
+  // Per device column of the plot page, the rows [top, bottom) that
+  // something covers there.
+  struct ColumnSpans {
+    std::vector<int> top, bottom;
+    bool any = false;
+    void Reset(int width);
+    void Add(int x0, int x1, int y0, int y1);
+  };
+  // Calls cover(x0, x1, y0, y1) for every device rectangle the curve's pen
+  // lays down, in drawing order.
+  template <class Cover>
+  void WalkCurve(const TPlotListMember& m, Cover cover) const;
+  // Where the curves lie on the page; the page's pixels changed since the
+  // screen image last took them (everywhere, or in these spans); the grid,
+  // ticks and axes drawn once for the page and the values they follow.
+  ColumnSpans FCurveSpans, FPageDamage;
+  bool FPageDamageAll = true;
+  quint64 FPaintedGeneration = 0;
+  QImage FBackground;
+  // What the overlays of a screen update cover (device rectangles in
+  // plot-page pixels): each handle, text and line with a signature of its
+  // look, and the fill's bands; for the update being made and the one before.
+  struct PassItem {
+    QRect rect;
+    quint64 look;
+    bool operator==(const PassItem& o) const { return rect == o.rect && look == o.look; }
+  };
+  std::vector<PassItem> FPassItems, FShownItems;
+  std::vector<QRect> FPassFill, FShownFill;
+  void AddPassItem(const QRect& onView, quint64 look);
+  std::array<double, 28> FBackgroundKey{};
   std::vector<std::function<void(QImage&)>> FPageOps;
   std::map<std::tuple<int, int, TColor, int>, HandleSprite> FSprites;
   quint64 FXLabelGeneration = 0, FYLabelGeneration = 0;

@@ -172,6 +172,8 @@ QImage& TPaintPage::Bitmap() {
   return bitmap_;
 }
 
+void TPaintPage::MarkChanged() { generation_ = NextGeneration(); }
+
 void TPaintPage::Clear(TColor colour) {
   if (IsEmpty() || deviceRect_.isEmpty()) return;
   generation_ = NextGeneration();

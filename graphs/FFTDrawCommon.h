@@ -93,6 +93,8 @@ class TPaintPage {
   bool IsEmpty() const { return screenRect_.width() <= 0 || screenRect_.height() <= 0; }
   // Changes whenever the page is cleared or given new pixels.
   quint64 Generation() const { return generation_; }
+  // The pixels were changed by hand.
+  void MarkChanged();
 
  private:
   mutable QImage bitmap_;

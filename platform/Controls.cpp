@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 QColor ColorFromBgr(std::uint32_t bgr) { return QColorFromBgr(bgr); }
 
@@ -130,6 +131,37 @@ void BitmapButton::paintFace(QPainter& p, bool sunken)
 }
 
 ShapeButton::ShapeButton(QWidget* parent) : BitmapButton(parent) {}
+
+void ShapeButton::paintEvent(QPaintEvent* event)
+{
+    if (isEnabled()) {
+        BitmapButton::paintEvent(event);
+        return;
+    }
+    // A cluster's background looks the same at every paint, and the controls
+    // on it paint again at every change: the background is drawn once per
+    // size, scale and caption and copied from there.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("qe-plate:%1x%2@%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(text(), font().key());
+    QPixmap plate;
+    if (!QPixmapCache::find(key, &plate)) {
+        plate = QPixmap((QSizeF(size()) * ratio).toSize());
+        plate.setDevicePixelRatio(ratio);
+        plate.fill(Qt::transparent);
+        QPainter pp(&plate);
+        pp.setFont(font());
+        pp.setRenderHint(QPainter::Antialiasing);
+        paintFace(pp, false);
+        pp.end();
+        QPixmapCache::insert(key, plate);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, plate);
+}
 
 void ShapeButton::paintFace(QPainter& p, bool sunken)
 {

@@ -113,6 +113,7 @@ public:
     explicit ShapeButton(QWidget* parent = nullptr);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void paintFace(QPainter& painter, bool sunken) override;
 };
 
