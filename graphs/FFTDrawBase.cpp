@@ -13,6 +13,9 @@
 
 namespace {
 
+// Rows of device pixels the raster engine paints at once, in one rectangle,
+// without handing parts to helper threads.
+constexpr int kPaintBandRows = 40;
 // Alpha of the selected band's fill. Composed once per screen update, it
 // gives the shade that three layers of alpha 30 give: 1 - (1 - 30/255)^3.
 constexpr int kFillAlpha = 80;
@@ -846,15 +849,12 @@ void FFTDrawBase::paintEvent(QPaintEvent* event) {
   // rows: a band this size the raster engine copies at once, where a larger
   // one it would share out among helper threads and wait for them, which
   // costs more than the copy.
-  const qreal r = FScreen.devicePixelRatio();
-  const QRectF asked(event->rect());
-  const QRect area = QRectF(asked.topLeft() * r, asked.bottomRight() * r + QPointF(r, r))
-                         .toAlignedRect()
-                         .intersected(FScreen.rect());
-  constexpr int kBand = 64;
-  for (int y = area.top(); y <= area.bottom(); y += kBand) {
-    const QRect band(area.left(), y, area.width(), std::min(kBand, area.bottom() + 1 - y));
-    p.drawImage(QRectF(band.x() / r, band.y() / r, band.width() / r, band.height() / r), FScreen, QRectF(band));
+  const int band = std::max(1, static_cast<int>(kPaintBandRows / FScreen.devicePixelRatio()));
+  for (const QRect& area : event->region()) {
+    for (int y = area.top(); y <= area.bottom(); y += band) {
+      p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+      p.drawImage(QPointF(0, 0), FScreen);
+    }
   }
   // A final overlay over the whole control (a disabled look) goes here.
 }

@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QPixmapCache>
+#include <QStyleOptionSlider>
 
 QColor ColorFromBgr(std::uint32_t bgr) { return QColorFromBgr(bgr); }
 
@@ -19,6 +21,29 @@ int TagOf(const QObject* object)
 TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TrackBar::paintEvent(QPaintEvent* event)
+{
+    // The style's drawing of the bar, in bands of rows: a band this size the
+    // raster engine paints at once, where the whole bar it would share out
+    // among helper threads and wait for them, which costs more than the bar
+    // on a window that repaints it at every step of a drag.
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != NoTicks)
+        opt.subControls |= QStyle::SC_SliderTickmarks;
+    QPainter p(this);
+    const int band = std::max(1, int(40 / devicePixelRatioF()));
+    for (const QRect& area : event->region()) {
+        for (int y = area.top(); y <= area.bottom(); y += band) {
+            p.save();
+            p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+            style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+            p.restore();
+        }
+    }
 }
 
 ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent)
@@ -159,8 +184,17 @@ void ShapeButton::paintEvent(QPaintEvent* event)
         pp.end();
         QPixmapCache::insert(key, plate);
     }
+    // In bands of rows: a band this size the raster engine copies at once,
+    // where a larger one it would share out among helper threads and wait
+    // for them, which costs more than the copy.
     QPainter p(this);
-    p.drawPixmap(0, 0, plate);
+    const int band = std::max(1, int(40 / ratio));
+    for (const QRect& area : event->region()) {
+        for (int y = area.top(); y <= area.bottom(); y += band) {
+            p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+            p.drawPixmap(0, 0, plate);
+        }
+    }
 }
 
 void ShapeButton::paintFace(QPainter& p, bool sunken)

@@ -48,6 +48,9 @@ public:
     explicit TrackBar(QWidget* parent = nullptr);
     int Position() const { return value(); }
     void SetPosition(int position) { setValue(position); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Rounded value box. Display boxes are read-only and written by handlers;
