@@ -349,17 +349,20 @@ void FFTDrawBase::SetYAutoScale(bool v) {
 }
 
 void FFTDrawBase::SetColor(TColor v) {
-  InputsChanging(false);
+  // Plain values, read at the next drawing: a redraw asked for before keeps
+  // the value it was asked with.
   FColor = v;
 }
 
 void FFTDrawBase::SetFFTNuimber(TFFTNumber v) {
-  InputsChanging(false);
+  // Plain values, read at the next drawing: a redraw asked for before keeps
+  // the value it was asked with.
   FFFTNuimber = v;
 }
 
 void FFTDrawBase::SetSampleRate(TSampleRate v) {
-  InputsChanging(false);
+  // Plain values, read at the next drawing: a redraw asked for before keeps
+  // the value it was asked with.
   FSampleRate = v;
 }
 
@@ -890,7 +893,15 @@ void FFTDrawBase::SettlePlotPage() {
   }
   if (FRedrawPending) {
     FRedrawPending = false;
+    // Drawn with the plain values as they were when the redraw was asked for.
+    const PlainValues now{FColor, FFFTNuimber, FSampleRate};
+    FColor = FRedrawPlain.color;
+    FFFTNuimber = FRedrawPlain.fftNumber;
+    FSampleRate = FRedrawPlain.sampleRate;
     PaintAllPlots();
+    FColor = now.color;
+    FFFTNuimber = now.fftNumber;
+    FSampleRate = now.sampleRate;
   }
   const auto ops = std::move(FPageOps);
   FPageOps.clear();
@@ -1282,6 +1293,7 @@ void FFTDrawBase::DrawAllPlots() {
   // The page is cleared: what waited to be drawn on it never shows.
   DropPlotPageWork();
   FRedrawPending = true;
+  FRedrawPlain = {FColor, FFFTNuimber, FSampleRate};
 }
 
 void FFTDrawBase::PaintAllPlots() {

@@ -432,6 +432,11 @@ class FFTDrawBase : public QWidget {
   // reach the screen image when it is shown.
   std::vector<const TPaintPage*> FStalePages;
   bool FRedrawPending = false;
+  struct PlainValues {
+    TColor color = 0;
+    TFFTNumber fftNumber = n256;
+    TSampleRate sampleRate = n48000;
+  } FRedrawPlain;
   // Per device column of the plot page, the rows [top, bottom) that
   // something covers there.
   struct ColumnSpans {

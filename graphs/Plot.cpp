@@ -89,6 +89,44 @@ void MagnitudeDb(const PlotBlock::Coefficients& c, const double* c1, const doubl
 
 }  // namespace
 
+CurveValues::CurveValues(const CurveValues& other)
+    : values_(other.values_ ? std::make_unique<Array>(*other.values_) : nullptr) {}
+
+CurveValues& CurveValues::operator=(const CurveValues& other) {
+  if (this == &other) return *this;
+  if (!other.values_) {
+    values_.reset();
+  } else if (values_) {
+    *values_ = *other.values_;
+  } else {
+    values_ = std::make_unique<Array>(*other.values_);
+  }
+  return *this;
+}
+
+const double* CurveValues::data() const {
+  static const Array zeros{};
+  return values_ ? values_->data() : zeros.data();
+}
+
+CurveValues::Array& CurveValues::Values() {
+  if (!values_) values_ = std::make_unique<Array>();  // all 0
+  return *values_;
+}
+
+void CurveValues::fill(double v) {
+  if (v == 0.0) {
+    values_.reset();
+  } else {
+    Values().fill(v);
+  }
+}
+
+bool operator==(const CurveValues& a, const CurveValues& b) {
+  if (a.IsFlat() && b.IsFlat()) return true;
+  return std::equal(a.begin(), a.end(), b.begin());
+}
+
 double CurveIndexToFrequency(double k) {
   return std::pow(10.0, k * kLog48000 / kCurvePoints);
 }
@@ -236,8 +274,9 @@ bool PlotBlock::DesignFilter(Coefficients& c) const {
 void PlotBlock::ComputeResponse() {
   Coefficients c;
   DesignFilter(c);
-  // A pass-through (a flat kind, an unused section) is 0 dB everywhere.
-  if (c.b0 == 1.0 && c.b1 == 0.0 && c.b2 == 0.0 && c.a0 == 1.0 && c.a1 == 0.0 && c.a2 == 0.0) {
+  // A pass-through (a flat kind, an unused section, a boost or cut of 0 dB,
+  // whose numerator equals its denominator) is 0 dB everywhere.
+  if (c.b0 == c.a0 && c.b1 == c.a1 && c.b2 == c.a2) {
     response.fill(0.0);
     return;
   }
@@ -289,14 +328,20 @@ void Plot::DrawBlock(int index, float y, int shape) {
 }
 
 void Plot::SumTotal() {
-  // Point by point across all blocks, four points at a time held in
-  // registers: the sum costs one load per block value and one store per point.
+  // Point by point across the blocks, four points at a time held in
+  // registers: the sum costs one load per block value and one store per
+  // point. Flat blocks add nothing and are left out.
   std::array<const double*, kSummedBlocks> r{};
-  for (int i = 0; i < kSummedBlocks; ++i) r[static_cast<std::size_t>(i)] = blocks[static_cast<std::size_t>(i)]->response.data();
+  std::size_t used = 0;
+  for (int i = 0; i < kSummedBlocks; ++i) {
+    const CurveValues& values = blocks[static_cast<std::size_t>(i)]->response;
+    if (!values.IsFlat()) r[used++] = values.data();
+  }
   double* total = blocks[kTotalBlock]->response.data();
   for (int k = 0; k < kCurvePoints; k += 4) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    for (const double* b : r) {
+    for (std::size_t j = 0; j < used; ++j) {
+      const double* b = r[j];
       s0 += b[k];
       s1 += b[k + 1];
       s2 += b[k + 2];
