@@ -195,6 +195,24 @@ QFont FontOfSize(const QFont& base, int points) {
   return f;
 }
 
+// The greatest text width of prefix + F(pi x 10^k) for every k from -100 to
+// 100: the room a label or read-out of any size needs. The same font and
+// format always measure the same, so each is measured once.
+int WidestProbe(const QFontMetrics& fm, const QFont& font, const QString& prefix, TStringFloatFormat format,
+                int precision, int digits) {
+  static std::map<QString, int> measured;
+  const QString key = font.key() + QLatin1Char('|') + prefix +
+                      QString::asprintf("|%d|%d|%d", static_cast<int>(format), precision, digits);
+  if (const auto it = measured.find(key); it != measured.end()) return it->second;
+  int w = 0;
+  for (int k = -100; k <= 100; ++k) {
+    const double probe = std::numbers::pi * std::pow(10.0, k);
+    w = std::max(w, fm.horizontalAdvance(prefix + FormatFloat(probe, format, precision, digits)));
+  }
+  measured.emplace(key, w);
+  return w;
+}
+
 QString FrequencyText(float frequency) {
   if (frequency < 1000.0f) return QString::asprintf("%4.1fHz", static_cast<double>(frequency));
   return QString::asprintf("%4.2fKHz", static_cast<double>(frequency) * 0.001);
@@ -987,11 +1005,7 @@ void FFTDrawBase::LayoutPages(bool nested) {
     const QFontMetrics fm(FAxisLabelFont.font);
     const int prec = std::max(FXLabelPrecision, FYLabelPrecision);
     const int digits = std::max(FXLabelDigits, FYLabelDigits);
-    int w = 0;
-    for (int k = -100; k <= 100; ++k) {
-      const double probe = std::numbers::pi * std::pow(10.0, k);
-      w = std::max(w, fm.horizontalAdvance(FormatFloat(probe, FXLabelFormat, prec, digits)));
-    }
+    const int w = WidestProbe(fm, FAxisLabelFont.font, QString(), FXLabelFormat, prec, digits);
     left += w + 4;
   }
   if (FShowYTitle) {
@@ -1009,13 +1023,8 @@ void FFTDrawBase::LayoutPages(bool nested) {
   if (FShowCoordinates) {
     FMouseCoordPage.SetFont(FMouseCoordFont);
     const QFontMetrics fm(FMouseCoordFont.font);
-    int w = 0;
-    for (int k = -100; k <= 100; ++k) {
-      const double probe = std::numbers::pi * std::pow(10.0, k);
-      w = std::max(w, fm.horizontalAdvance(QStringLiteral("x = ") +
-                                           FormatFloat(probe, FYLabelFormat, FYLabelPrecision,
-                                                       FYLabelDigits)));
-    }
+    const int w = WidestProbe(fm, FMouseCoordFont.font, QStringLiteral("x = "), FYLabelFormat, FYLabelPrecision,
+                              FYLabelDigits);
     const int boxHeight = 2 * fm.height() + 10;
     FMouseCoordPage.SetBounds(W - w - 5, top + 4, W - 5, top + boxHeight + 2, r);
   }
