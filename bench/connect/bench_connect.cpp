@@ -1,7 +1,16 @@
-// Time of a full parameter read (0x22, 0x14, sixteen 0x29, thirty-two 0x27)
-// by the editor's main window against the simulated unit on a
-// pseudo-terminal with no reply delay, beside the time the same bytes need
-// on a 115200-baud line (10 bits a byte). Run with QT_QPA_PLATFORM=offscreen.
+// A full parameter read (0x22, then 0x14, sixteen 0x29 and thirty-two 0x27
+// requests) by the editor's main window against the simulated unit on a
+// pseudo-terminal with no reply delay. The simulated unit keeps its answers
+// apart as a 115200-baud line does (10 bits a byte); the line time is that
+// of all the read's bytes. The editor's own time is what it adds beyond the
+// line: from each answer written to the pseudo-terminal to the next request
+// read from it, summed over the read's requests after the first and before
+// the one that follows the fill (the fill excluded), as a share of the line
+// time. At 100 % and at 200 % screen scale; then the resident size after the
+// first read and the last.
+//
+//   bench_connect [rounds]      default 10
+#include "bench/BenchSupport.h"
 #include "dialogs/FNetwork.h"
 #include "dialogs/FProcess.h"
 #include "dialogs/ShellWindow.h"
@@ -22,22 +31,31 @@
 #include <vector>
 
 namespace {
+
+constexpr double kShareTargetPercent = 2.0;
+
+// Runs the event loop as the editor's own does, sleeping until something
+// happens, until cond holds or ms have passed.
 bool Spin(const std::function<bool()>& cond, int ms)
 {
     QElapsedTimer t;
     t.start();
+    QTimer tick;  // wakes the loop to look at the clock
+    tick.start(5);
     while (!cond()) {
         if (t.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (const int done = RunAtEachScale(argc, argv); done >= 0)
+        return done;
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
@@ -59,6 +77,7 @@ int main(int argc, char** argv)
     auto main = std::make_unique<TfmMain>();
     fmMain = main.get();
     CreateSecondaryWindows(main.get());
+    main->show();
     const std::string port = pty.SlavePath();
     fmNetwork->SetPortLister([port] { return std::vector<SerialPortInfo>{{port, "simulated unit"}}; });
 
@@ -71,32 +90,52 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> editorMs, lineMs;
+    std::vector<double> totalMs, lineMs, ownMs, share;
+    double rssFirst = 0;
+    int requests = 0;
     for (int r = 0; r < rounds; ++r) {
         main->Timer("tmInLevelDet")->stop();
         Spin([] { return false; }, 50); // let the last replies in
         sim.ClearReceived();
+        pty.TakeReactions();
         const std::uint64_t in0 = pty.BytesIn(), out0 = pty.BytesOut();
         QElapsedTimer t;
         t.start();
         main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
-        if (!Spin([&] { return sim.ReceivedCount(0x27) == 32 && readDone(); }, 20000)) {
+        if (!Spin([&] { return sim.ReceivedCount(CmdCode::PARAM_CHUNK) == 32 && readDone(); }, 20000)) {
             std::fprintf(stderr, "round %d: the read did not complete\n", r);
             return 1;
         }
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        const double bytes = double(pty.BytesIn() - in0 + pty.BytesOut() - out0);
-        editorMs.push_back(ms);
-        lineMs.push_back(bytes * 10.0 / 115200.0 * 1000.0);
+        totalMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        const double line = double(pty.BytesIn() - in0 + pty.BytesOut() - out0) * 10.0 / 115200.0 * 1000.0;
+        lineMs.push_back(line);
+        double own = 0;
+        requests = 0;
+        for (const UnitSimPty::Reaction& reaction : pty.TakeReactions()) {
+            if (getenv("QE_DEBUG_REACT") && r == rounds - 1) std::printf("    %02x %.3f\n", reaction.code, reaction.ms);
+            if (reaction.code == CmdCode::READ_START || reaction.code == CmdCode::SLOT_INFO
+                || reaction.code == CmdCode::PARAM_CHUNK) {
+                own += reaction.ms;
+                ++requests;
+            }
+        }
+        ownMs.push_back(own);
+        share.push_back(100.0 * own / line);
+        if (r == 0)
+            rssFirst = ResidentMb();
     }
-    std::sort(editorMs.begin(), editorMs.end());
-    const double median = editorMs[editorMs.size() / 2];
-    const double line = lineMs.front();
-    std::printf("full parameter read, %d rounds, 50 requests\n", rounds);
-    std::printf("  editor with the simulated unit, no delay: median %.1f ms (min %.1f, max %.1f)\n", median,
-                editorMs.front(), editorMs.back());
-    std::printf("  the same bytes on a 115200-baud line:     %.1f ms\n", line);
-    std::printf("  editor time as a share of the line time:  %.1f %%\n", 100.0 * median / line);
+    const double rssLast = ResidentMb();
+    std::printf("full parameter read at device pixel ratio %g, %d rounds\n", main->devicePixelRatioF(), rounds);
+    std::printf("  read with the simulated unit, fill included: median %.1f ms (min %.1f, max %.1f)\n",
+                Median(totalMs), *std::min_element(totalMs.begin(), totalMs.end()),
+                *std::max_element(totalMs.begin(), totalMs.end()));
+    std::printf("  its bytes on a 115200-baud line:             %.1f ms\n", Median(lineMs));
+    std::printf("  the editor's own time beyond the line, over %d requests, fill excluded: median %.2f ms\n", requests,
+                Median(ownMs));
+    std::printf("  as a share of the line time: median %.2f %%   target < %g %%: %s\n", Median(share),
+                kShareTargetPercent, Verdict(Median(share) < kShareTargetPercent));
+    std::printf("  resident size after the first read %.2f MB, after %d reads %.2f MB: %+.2f MB\n", rssFirst, rounds,
+                rssLast, rssLast - rssFirst);
 
     main->Disconnect();
     ReleaseSecondaryWindows();
