@@ -112,7 +112,6 @@ int main(int argc, char** argv)
         double own = 0;
         requests = 0;
         for (const UnitSimPty::Reaction& reaction : pty.TakeReactions()) {
-            if (getenv("QE_DEBUG_REACT") && r == rounds - 1) std::printf("    %02x %.3f\n", reaction.code, reaction.ms);
             if (reaction.code == CmdCode::READ_START || reaction.code == CmdCode::SLOT_INFO
                 || reaction.code == CmdCode::PARAM_CHUNK) {
                 own += reaction.ms;
