@@ -174,6 +174,12 @@ void LightButton::paintFace(QPainter& p, bool sunken)
     // A caption wider than the button is drawn smaller rather than cut.
     p.setFont(FitFont(font(), text(), area.width()));
     p.drawText(area, Qt::AlignCenter, text());
+    // Disabled, a light is dimmed under a grey veil; lit and dark stay apart.
+    if (!isEnabled()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 128, 150));
+        p.drawRoundedRect(r, 3, 3);
+    }
 }
 
 RectLight::RectLight(QWidget* parent) : QWidget(parent) {}
