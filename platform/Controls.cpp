@@ -2,6 +2,7 @@
 
 #include "graphs/BgrColor.h"
 
+#include <QFocusEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,6 +102,31 @@ void BitmapButton::SetCaptionColor(const QColor& color)
 bool BitmapButton::pressedLook() const
 {
     return down_ || QAbstractButton::isDown();
+}
+
+void BitmapButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    mousePressed_ = QAbstractButton::isDown();
+}
+
+void BitmapButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    mousePressed_ = false;
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void BitmapButton::focusOutEvent(QFocusEvent* event)
+{
+    // The program moving the focus while the mouse holds the button (a step
+    // that leaves a box being edited) ends no press: the pointer keeps its
+    // grab, and the release clicks as it would have.
+    if (mousePressed_ && QAbstractButton::isDown() && event->reason() == Qt::OtherFocusReason) {
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    mousePressed_ = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 void BitmapButton::paintEvent(QPaintEvent*)
