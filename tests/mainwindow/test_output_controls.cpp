@@ -2,6 +2,7 @@
 // send path, the model and the named controls.
 #include "ChannelFixture.h"
 
+#include <QAction>
 #include <QDialog>
 
 #include <functional>
@@ -135,6 +136,22 @@ TEST_F(ChannelTest, MusicSourceGains)
     EXPECT_EQ(Text("cvdBgmGain"), "  5");
     EXPECT_EQ(Model().GetPreGain(0), 30);
     EXPECT_EQ(Model().GetPreGain(1), 5);
+}
+
+TEST_F(ChannelTest, MusicSourceGainsAreNamedInEveryLanguage)
+{
+    ShowPage("rzbMenuInC");
+    for (const char* language : {"ChineseSimplified", "English", "ChineseTraditional"}) {
+        SCOPED_TRACE(language);
+        Get<QAction>(language)->trigger();
+        for (const auto& [name, caption] : {std::pair{"lbDvdGain", "VOD"}, std::pair{"lbBgmGain", "BGM"}}) {
+            auto* label = Get<Label>(name);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), caption) << name;
+            EXPECT_TRUE(label->isVisible()) << name;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+        }
+    }
 }
 
 // --- Delays: stored and sent on release ------------------------------------------
