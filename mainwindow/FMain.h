@@ -320,6 +320,9 @@ public:
     void RefreshGainViews();
     void RefreshMicGainView();
     void RefreshEffectGainView();
+    // The microphone view shows microphone 2 (micB) or 1, and the lit one
+    // of its two lights names it; `redraw` copies the curve at once.
+    void ChooseMicGainView(bool micB, bool redraw);
     bool GainViewMicB() const { return gainViewMicB; }
     bool GainViewReverb() const { return gainViewReverb; }
 
