@@ -250,15 +250,16 @@ void TfmMain::OpenPresetFile()
     FileDialog* dialog = Dialog(QStringLiteral("odOpenPreset"));
     if (!dialog || !dialog->Execute(this))
         return;
-    RefreshEqPage();
-    // The whole file is checked before anything changes; one byte more than
-    // a preset file tells a long file from an exact one.
+    // The whole file is checked before anything changes, the band
+    // selection included: a refused file leaves every band as it was. One
+    // byte more than a preset file tells a long file from an exact one.
     const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(PRESET_FILE_SIZE) + 1);
     const std::optional<BSTM> image = bytes ? ReadPresetFile(*bytes) : std::nullopt;
     if (!image) {
         showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
         return;
     }
+    RefreshEqPage();
     // Nothing else goes out while the set does: the level polling waits.
     QTimer* levels = Timer(QStringLiteral("tmInLevelDet"));
     const bool polling = levels && levels->isActive();
