@@ -509,6 +509,9 @@ private:
     void checkPresetFileSent();
     void endPresetFileSend();
     void finishDownload();
+    // The main window takes no input while disabled; the windows it owns
+    // stay enabled.
+    void setMainWindowEnabled(bool enabled);
     bool transferOnCurrentLink() const;
     bool linkIdle();
     void startWhenLinkIdle(std::function<void()> first);

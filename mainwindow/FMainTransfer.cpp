@@ -468,7 +468,7 @@ void TfmMain::DownloadUnit()
         BeginPendingOperation(OP_DOWNLOAD_HEADER);
     });
     transferLink = currentGeneration();
-    setEnabled(false);
+    setMainWindowEnabled(false);
     if (!fmProcess)
         return;
     fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_DOWNLOAD_PRESET")));
@@ -521,6 +521,19 @@ void TfmMain::OnDownloadChunkAck(std::uint8_t, const BSTM& payload)
     if (fmProcess)
         fmProcess->SetPosition(r);
     DownloadNextSlot(r + 1);
+}
+
+void TfmMain::setMainWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+    if (enabled)
+        return;
+    // Qt disables the windows a window owns along with it, and they would
+    // draw greyed: the progress window of a download above all. Only the
+    // main window itself is locked; a window disabled on its own stays so.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && !w->testAttribute(Qt::WA_ForceDisabled))
+            w->setEnabled(true);
 }
 
 void TfmMain::finishDownload()
