@@ -317,8 +317,10 @@ void TfmMain::vrbMicAClick(QObject* sender)
         return;
     const bool both = tag == 2;
     unitControl->SetMicA(both ? 1 : 0);
+    // Both together are viewed as microphone 1, and its light says so once
+    // the lights show again.
     if (both)
-        gainViewMicB = false;
+        ChooseMicGainView(false, true);
     gainLabel->setVisible(both);
     viewA->setVisible(!both);
     viewB->setVisible(!both);

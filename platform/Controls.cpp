@@ -140,14 +140,19 @@ void BitmapButton::paintFace(QPainter& p, bool sunken)
 {
     QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
+    QColor edge(20, 20, 20);
     if (sunken) {
-        g.setColorAt(0, QColor(30, 50, 70));
-        g.setColorAt(1, QColor(60, 90, 120));
+        // A pressed button (a mute, a chosen input) is lit amber with a
+        // bright rim: apart from the raised slate at a glance, and dark
+        // enough for its white or lime caption.
+        g.setColorAt(0, QColor(120, 70, 5));
+        g.setColorAt(1, QColor(190, 120, 20));
+        edge = QColor(255, 200, 80);
     } else {
         g.setColorAt(0, QColor(100, 120, 140));
         g.setColorAt(1, QColor(50, 65, 80));
     }
-    p.setPen(QColor(20, 20, 20));
+    p.setPen(QPen(edge, sunken ? 1.5 : 1.0));
     p.setBrush(g);
     p.drawRoundedRect(r, 3, 3);
     p.setPen(isEnabled() ? captionColor_ : QColor(150, 150, 150));
