@@ -668,6 +668,8 @@ private:
     bool dragWritesEditor = false;
     // The last pointer position a display handled, for all displays.
     QPoint lastPointer{-1, -1};
+    // The display whose press picked the active handle.
+    const QObject* dragDisplay = nullptr;
     SendTap sendTap;
 
     QScrollArea* scroll_ = nullptr;

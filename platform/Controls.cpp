@@ -2,6 +2,7 @@
 
 #include "graphs/BgrColor.h"
 
+#include <QFocusEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,6 +104,31 @@ bool BitmapButton::pressedLook() const
     return down_ || QAbstractButton::isDown();
 }
 
+void BitmapButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    mousePressed_ = QAbstractButton::isDown();
+}
+
+void BitmapButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    mousePressed_ = false;
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void BitmapButton::focusOutEvent(QFocusEvent* event)
+{
+    // The program moving the focus while the mouse holds the button (a step
+    // that leaves a box being edited) ends no press: the pointer keeps its
+    // grab, and the release clicks as it would have.
+    if (mousePressed_ && QAbstractButton::isDown() && event->reason() == Qt::OtherFocusReason) {
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    mousePressed_ = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void BitmapButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -179,6 +205,12 @@ void LightButton::paintFace(QPainter& p, bool sunken)
     // A caption wider than the button is drawn smaller rather than cut.
     p.setFont(FitFont(font(), text(), area.width()));
     p.drawText(area, Qt::AlignCenter, text());
+    // Disabled, a light is dimmed under a grey veil; lit and dark stay apart.
+    if (!isEnabled()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 128, 150));
+        p.drawRoundedRect(r, 3, 3);
+    }
 }
 
 RectLight::RectLight(QWidget* parent) : QWidget(parent) {}
