@@ -224,7 +224,9 @@ void PeqBypassButton::paintEvent(QPaintEvent*)
     pal.setColor(QPalette::Button, bg);
     qDrawShadePanel(&p, rect(), pal, isDown(), 1, nullptr);
     p.fillRect(rect().adjusted(1, 1, -1, -1), bg);
-    p.setPen(palette().color(QPalette::ButtonText));
+    // The style's disabled text is as light as the grey face; a locked row
+    // still names its button, dimmed as the value boxes beside it are.
+    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(140, 140, 140));
     p.drawText(rect(), Qt::AlignCenter, text());
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
