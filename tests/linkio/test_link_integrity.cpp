@@ -99,12 +99,14 @@ TYPED_TEST(LinkIntegrity, ReleaseIsTheLastFrameWritten)
     ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x40) == 1; }));
     rig.link->CloseWithLastFrame(Frame(1, 0x11));
     EXPECT_FALSE(rig.link->IsOpen());
+    // The release is the last thing on the line: once the unit has it, it
+    // has all that was written before.
     ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x11) == 1; }));
-    Pause(30);
     EXPECT_EQ(rig.sim.Received(), (std::vector<BSTM>{Frame(1, 0x40), Frame(1, 0x11)}));
     EXPECT_EQ(rig.sim.WireFaults(), 0u);
     rig.link->WriteFrame(Frame(1, 0x10), 1); // closed: ignored
-    Pause(30);
+    EXPECT_FALSE(rig.link->AwaitingReply());
+    EXPECT_EQ(rig.link->QueuedFrames(), 0u);
     EXPECT_EQ(rig.sim.Received().size(), 2u);
 }
 
