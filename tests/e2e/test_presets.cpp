@@ -261,8 +261,12 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     ASSERT_TRUE(WaitReadDone());
     const QString before = fmRecallPreset->PresetName(3);
     // The line goes dead once the name has reached the unit, long before
-    // its acknowledge would come, however busy the machine.
-    sim.SetReplyDelay(3000);
+    // its acknowledge would come, however busy the machine: the unit takes
+    // its time from the name on.
+    main->SetSendTap([this](const LCmd& c, std::uint8_t, bool) {
+        if (c.GetCode() == CmdCode::PRESETNAME)
+            sim.SetReplyDelay(3000);
+    });
     QTimer cut;
     QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
         if (sim.ReceivedCount(CmdCode::PRESETNAME) > 0) {
@@ -273,6 +277,7 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     cut.start(1);
     StoreThroughList(2, "GONE");
     cut.stop();
+    main->SetSendTap({});
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked(); }));
     EXPECT_FALSE(sim.SlotUsed(2));
     EXPECT_EQ(fmRecallPreset->PresetName(3), before) << "a store that never finished renames nothing";

@@ -325,9 +325,11 @@ TEST_F(UsbLinkTest, KeepAliveOnlyWhenIdleAndAllowed)
     link->SetKeepAliveInterval(30);
     Pause(5 * 30);
     EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "suppressed until the owner allows it";
-    link->SetKeepAliveSuppressed(false);
+    // Allowed only once the frame is out: a keep-alive due before it would
+    // rightly go first.
     sim.SetReplyDelay(300);
     link->WriteFrame(Frame(1, 0x10), 1);
+    link->SetKeepAliveSuppressed(false);
     Pause(5 * 30);
     EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "not while a reply is awaited";
     HandleFrames(1);
