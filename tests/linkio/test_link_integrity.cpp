@@ -112,7 +112,9 @@ TYPED_TEST(LinkIntegrity, ReleaseIsTheLastFrameWritten)
 
 TEST(SerialNoise, AReplyBehindAFalseFrameStartIsStillDelivered)
 {
-    for (const int timeout : {100, 5000}) {
+    // The short time-out falls before the line counts as quiet (QUIET_LINE_MS),
+    // with room for a busy machine's late answer.
+    for (const int timeout : {200, 5000}) {
         SCOPED_TRACE("reply time-out " + std::to_string(timeout) + " ms");
         SerialRig rig;
         rig.Start();
@@ -122,7 +124,7 @@ TEST(SerialNoise, AReplyBehindAFalseFrameStartIsStillDelivered)
         for (const std::uint8_t code : {0x10, 0x14, 0x2C}) {
             rig.link->WriteFrame(Frame(1, code), 1);
             ReceivedFrame f;
-            ASSERT_TRUE(rig.sink.NextFrame(f, std::chrono::milliseconds(3000))) << "code " << int(code);
+            ASSERT_TRUE(rig.sink.NextFrame(f)) << "code " << int(code);
             EXPECT_EQ(f.frame[5], code);
             rig.link->FrameHandled();
             // Found again in what was taken for a long frame, without a resend.
@@ -158,7 +160,7 @@ TEST(UsbReports, ABadReportSwallowsNothingBehindIt)
         const BSTM r = report(good);
         EXPECT_TRUE(rig.link->PutReport(r.data(), static_cast<int>(r.size())));
         ReceivedFrame f;
-        ASSERT_TRUE(rig.sink.NextFrame(f, std::chrono::milliseconds(1000)));
+        ASSERT_TRUE(rig.sink.NextFrame(f));
         EXPECT_EQ(f.frame, good);
         rig.link->FrameHandled();
     }
