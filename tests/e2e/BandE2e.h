@@ -68,7 +68,6 @@ protected:
         });
     }
 
-
     using SessionTest::Get;
     template <class T>
     T* Get(const QString& name)
