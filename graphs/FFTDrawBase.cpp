@@ -572,6 +572,8 @@ void FFTDrawBase::paintEvent(QPaintEvent* event) {
   FInPaint = false;
   QPainter p(this);
   p.drawImage(event->rect(), FScreen, event->rect());
+  // A disabled display shows that it is locked: dimmed under a grey veil.
+  if (!isEnabled()) p.fillRect(event->rect(), QColor(128, 128, 128, 150));
 }
 
 void FFTDrawBase::resizeEvent(QResizeEvent* event) {

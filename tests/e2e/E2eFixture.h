@@ -135,6 +135,22 @@ protected:
         TestTriggers().armed.emplace_back(std::move(cond), std::move(act));
     }
 
+    // Opens a window the way `open` does and runs `edit` once it is up; the
+    // user then closes it.
+    void WithWindow(ShellWindow* w, const std::function<void()>& open, const std::function<void()>& edit)
+    {
+        bool edited = false;
+        When([w] { return w->isVisible(); },
+             [&, w] {
+                 edit();
+                 edited = true;
+                 w->close();
+             });
+        open();
+        EXPECT_TRUE(edited) << w->objectName().toStdString();
+        EXPECT_FALSE(w->isVisible());
+    }
+
     int RunModal(ShellWindow* w)
     {
         shown << w->objectName();

@@ -326,6 +326,46 @@ TEST_F(BandDragTest, ALostReleaseEndsTheDragAtTheNextMove)
     EXPECT_EQ(UnitBand(0, 6), Model().GetBand(0, 6));
 }
 
+// A quick second press on a handle comes from the platform as a double
+// click in place of the press: it picks the handle and drags it as any
+// press does, a band handle and a cut handle alike.
+TEST_F(BandDragTest, AQuickSecondPressDragsAsAnyPress)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(SpreadBlock()));
+    ShowPage(0);
+    LMyFFTDraw* d = main->EqDisplay(0);
+    for (const int handle : {1, 32}) {
+        SCOPED_TRACE(handle);
+        const QPoint at = HandleOf(d, handle);
+        Press(d, at);
+        Release(d, at);
+        ASSERT_EQ(main->ActiveHandle(), -1);
+        const std::size_t mark = handed.size();
+        QTest::mouseDClick(d, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(main->ActiveHandle(), handle);
+        const QPoint to = PointOf(d, handle == 32 ? 80.0 : 3000.0, 4.0);
+        Move(d, to);
+        Release(d, to);
+        EXPECT_EQ(main->ActiveHandle(), -1);
+        ASSERT_TRUE(Settle());
+        if (handle == 32) {
+            const std::vector<Handed> cut = HandedWith(CmdCode::HIGH_PASS, mark);
+            ASSERT_FALSE(cut.empty()) << "the dragged low cut was sent";
+            const LBandParam low = Model().GetHighPass(0);
+            EXPECT_EQ(cut.back().payload, (BSTM{0, std::uint8_t(low.freq & 0xFF), std::uint8_t(low.freq >> 8), low.type}));
+            // Within a step of the pointer's pixel.
+            EXPECT_NEAR(low.freq, FrequencyToIndex(80.0), 1);
+            EXPECT_EQ(UnitLowCut(0), Model().GetHighPass(0));
+        } else {
+            const std::vector<Handed> peq = HandedWith(CmdCode::PEQ, mark);
+            ASSERT_EQ(peq.size(), 1u) << "the dragged band was sent";
+            EXPECT_EQ(peq[0].payload, PeqPayload(0, 1, Model().GetBand(0, 1)));
+            EXPECT_NEAR(Model().GetBand(0, 1).freq, FrequencyToIndex(3000.0), 1);
+            EXPECT_EQ(UnitBand(0, 1), Model().GetBand(0, 1));
+        }
+    }
+}
+
 TEST_F(BandDragTest, AValueTypedIntoARowIsAppliedBeforeAPressOnTheDisplay)
 {
     ASSERT_NO_FATAL_FAILURE(Connect(SpreadBlock()));

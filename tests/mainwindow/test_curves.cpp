@@ -202,8 +202,11 @@ TEST_F(FillTest, GainViewsShowTheChosenTotalsInSkyBlue)
     EXPECT_FALSE(Get<LightButton>("vrbFftGainMicA")->IsLit());
     EXPECT_TRUE(Get<LightButton>("vrbFftGainReverb")->IsLit());
     EXPECT_FALSE(Get<LightButton>("vrbFftGainEcho")->IsLit());
-    // The choice lasts through a later fill.
-    LoadAsRead(VariedBlock(2));
+    // The choice lasts through a later fill that keeps the microphones
+    // apart (together they are viewed as microphone 1).
+    BSTM later = VariedBlock(2);
+    SetWord(later, BlockLayout::MIC_A, 0);
+    LoadAsRead(later);
     EXPECT_EQ(main->PlotOf(9)->Block(0)->response, total(1));
     EXPECT_EQ(main->PlotOf(11)->Block(0)->response, total(8));
     // Clicking the lit choice again keeps it.
