@@ -90,7 +90,7 @@ TEST_F(BandDragTest, ABandFollowsThePointerWithinItsLimits)
         EXPECT_EQ(moved.type, before.type);
         EXPECT_NEAR(moved.freq, FrequencyToIndex(c.hz), 1);
         EXPECT_NEAR(moved.gain, 120 + c.db * 10, 2);
-        Ticks();
+        ASSERT_TRUE(DeferredTimersFired());
         const QPoint at = HandleOf(d, 0);
         EXPECT_LE(std::abs(at.x() - inside.x()), StepPixels(d) / 2 + 1);
         EXPECT_LE(std::abs(at.y() - inside.y()), 1);
@@ -175,7 +175,7 @@ TEST_F(BandDragTest, ACutFollowsThePointerWithinItsLimits)
         EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0, 0x80, 0)) << "green while dragged";
         const LBandParam rec = c.low ? Model().GetHighPass(c.ch) : Model().GetLowPass(c.ch);
         EXPECT_EQ(rec, (LBandParam{0, std::uint16_t(at), 0, std::uint8_t(slope)}));
-        Ticks();
+        ASSERT_TRUE(DeferredTimersFired());
         const int block = c.low ? 32 : 33;
         EXPECT_NEAR(main->PlotOf(c.ch)->Block(block)->frequency, IndexToFrequency(at), 0.01);
         EXPECT_LE(std::abs(HandleOf(d, block).x() - inside.x()), StepPixels(d) / 2 + 1);
@@ -310,7 +310,7 @@ TEST_F(BandDragTest, ALostReleaseEndsTheDragAtTheNextMove)
         EXPECT_EQ(Get<QLineEdit>("cvdLowCutFreqInA")->palette().color(QPalette::Text), QColor(Qt::black));
         for (int x = 0; x < 5; ++x)
             Move(d, HandleOf(d, handle) + QPoint(70 + 10 * x, -40), Qt::NoButton);
-        Ticks();
+        ASSERT_TRUE(DeferredTimersFired());
         EXPECT_EQ(handed.size(), mark) << "no later hover sends anything";
         // A band row edit afterwards is stored and sent.
         mark = handed.size();
@@ -413,7 +413,7 @@ TEST_F(BandDragTest, PicturesOfABandBeingDragged)
             Press(d, HandleOf(d, g.handle));
             Move(d, PointOf(d, g.hz * 0.8, g.db));
             Move(d, PointOf(d, g.hz, g.db));
-            Ticks();
+            ASSERT_TRUE(DeferredTimersFired());
             const QString file = QString("band-drag-%1-%2.png").arg(language, g.name);
             EXPECT_TRUE(main->grab().save(QDir(dir).filePath(file))) << file.toStdString();
             Release(d, PointOf(d, g.hz, g.db));

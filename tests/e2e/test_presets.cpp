@@ -148,9 +148,12 @@ TEST_F(PresetE2eTest, WrongSizedPresetFilesChangeNothingAndDamagedOnesStillLoadS
     EXPECT_EQ(main->UnitControl()->Block()[1], 0xFF);
     EXPECT_EQ(sim.Block()[1], 0xFF);
     main->show();
-    for (const char* page : {"rzbMenuInA", "rzbMenuOut1", "rzbMenuOut5", "rzbMenuGain"})
+    // Each page is drawn with those values.
+    for (const char* page : {"rzbMenuInA", "rzbMenuOut1", "rzbMenuOut5", "rzbMenuGain"}) {
         QTest::mouseClick(main->Find<BitmapButton>(page), Qt::LeftButton);
-    QTest::qWait(20);
+        ASSERT_TRUE(DeferredTimersFired());
+        EXPECT_FALSE(main->grab().isNull()) << page;
+    }
     EXPECT_TRUE(main->IsLinked());
     ExpectQuiet();
 }
@@ -312,8 +315,13 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     StartSerialUnit();
     ASSERT_TRUE(WaitReadDone());
     const QString before = fmRecallPreset->PresetName(3);
-    sim.SetReplyDelay(300);
-    // The line goes dead once the name has reached the unit.
+    // The line goes dead once the name has reached the unit, long before
+    // its acknowledge would come, however busy the machine: the unit takes
+    // its time from the name on.
+    main->SetSendTap([this](const LCmd& c, std::uint8_t, bool) {
+        if (c.GetCode() == CmdCode::PRESETNAME)
+            sim.SetReplyDelay(3000);
+    });
     QTimer cut;
     QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
         if (sim.ReceivedCount(CmdCode::PRESETNAME) > 0) {
@@ -324,6 +332,7 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     cut.start(1);
     StoreThroughList(2, "GONE");
     cut.stop();
+    main->SetSendTap({});
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked(); }));
     EXPECT_FALSE(sim.SlotUsed(2));
     EXPECT_EQ(fmRecallPreset->PresetName(3), before) << "a store that never finished renames nothing";

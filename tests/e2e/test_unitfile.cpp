@@ -237,7 +237,8 @@ TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
     main->Find<QAction>("Upload")->trigger();
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked() && !main->IsUploading(); }));
     cut.stop();
-    QTest::qWait(400);  // longer than the file-writing timer's delay
+    // The file-writing timer, had it been armed, has run.
+    ASSERT_TRUE(PendingTimersFired());
     EXPECT_FALSE(chosen.contains("sdSaveUnit")) << "no file is asked for";
     EXPECT_FALSE(QFile::exists(dir.filePath("cut.unt")));
     EXPECT_FALSE(main->Timer("tmUpload")->isActive());

@@ -252,7 +252,7 @@ TEST_F(FillTest, AFirstFillLeavesBandsTheEditRulesWouldCorrectInTheModel)
     const std::string image = Model().ToImage();
     sent.clear();
     main->UpdateAllControls();
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_EQ(Model().ToImage(), image) << "a fill stores nothing";
     EXPECT_EQ(sent, KeepAliveOnly());
     EXPECT_EQ(Get<TMyPEQGain>("peqPeqInA")->GetQIndex(4), 90) << "the shelf shows the model's Q";

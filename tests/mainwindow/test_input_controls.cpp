@@ -389,7 +389,8 @@ TEST_F(RepeatTest, ShortAndLongHoldsStepOncePerTickAndOnceOnRelease)
     const int steps = int(ticks.count()) + 1;
     EXPECT_EQ(LimitFrames(), steps);
     ExpectShown(kLimiters[0], 49 - steps);
-    QTest::qWait(450);
+    // Nothing within two of the repeat's periods.
+    QTest::qWait(2 * down->interval() + 50);
     EXPECT_EQ(LimitFrames(), steps) << "nothing after the release";
 
     // Released away from the button: the repeat stops, no last step.
@@ -500,7 +501,8 @@ TEST_F(RepeatTest, ARepeatEndsWhenItsReleaseIsLost)
         c.lose();
         EXPECT_FALSE(up->isActive());
         const int sent = LimitFrames();
-        QTest::qWait(450);
+        // Nothing within two of the repeat's periods.
+        QTest::qWait(2 * up->interval() + 50);
         QTest::mouseRelease(add, Qt::LeftButton);
         EXPECT_EQ(LimitFrames(), sent) << "no step without a held button";
     }

@@ -294,7 +294,7 @@ TEST_F(ModeTest, PicturesOfAnOutputPageInAuto)
         QTest::mouseClick(Get<BitmapButton>(page), Qt::LeftButton);
         for (const char* mode : {"vrbHiModeAuto", "vrbHiModeManual"}) {
             Click(mode);
-            QTest::qWait(20);
+            ASSERT_TRUE(DeferredTimersFired());
             const QString file = QString("mode-%1-%2.png").arg(QString(page).mid(7), QString(mode).mid(9));
             EXPECT_TRUE(main->grab().save(QDir(dir).filePath(file))) << file.toStdString();
         }

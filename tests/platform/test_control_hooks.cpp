@@ -1,3 +1,4 @@
+#include "common/Waits.h"
 #include "platform/ControlHooks.h"
 #include "platform/Controls.h"
 
@@ -169,7 +170,7 @@ TEST_F(HooksTest, ALostReleaseIsReportedOnceInItsPlace)
         else
             QTest::keyPress(bar, Qt::Key_Left);
         c.lose(*this);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(RunEventsUntil([this] { return log.lines.size() >= 2; })) << "the lost release was never reported";
         const std::string kind = c.mouse ? "mouse" : "key";
         EXPECT_EQ(log.lines, (Lines{"press " + kind, "lost " + kind}));
         EXPECT_FALSE(ControlHooks::Of(bar)->KeyHeld() || ControlHooks::Of(bar)->MouseHeld());
