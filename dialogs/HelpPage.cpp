@@ -60,6 +60,11 @@ HelpPage::HelpPage(const HelpPageSpec& constants, QWidget* owner)
         content_->setFixedSize(constants.contentWidth, 48);
     }
     content_->move(constants.margin, kContentTop);
+    // The page's keys act wherever the focus is inside it (a click into the
+    // text gives the text the focus): otherwise the scroll area would take
+    // the arrows and pages with steps of its own.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     resize(constants.createSize);
     FormResize();
 }
@@ -147,6 +152,11 @@ void HelpPage::FormMouseWheelDown() { scrollBy(0, kLineStep); }
 
 bool HelpPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (FormKeyDown(key) || key == Qt::Key_Home || key == Qt::Key_End)
+            return true;
+    }
     if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
         // A line per notch; fine-grained wheels gather their steps to a notch.
         wheelRest_ += static_cast<QWheelEvent*>(event)->angleDelta().y();

@@ -200,7 +200,10 @@ const std::vector<CommandRow>& ParameterCommands()
         {CmdCode::MIC_A, {"0 separately, 1 together", "0 分开，1 一起"}, {"microphones edited together", "两个话筒一起调节"}},
         {CmdCode::ECHO_STEREO, {"0 mono, 1 stereo", "0 单声道，1 立体声"}, {"echo stereo", "回声立体声"}},
         {CmdCode::ECHO_FB_EQ,
-         {"two bytes, value (2 bytes), one byte", "两个字节，数值（2字节），一个字节"},
+         {"band (0-2), filter kind (1 low cut, 0 high cut), frequency index (2 bytes), characteristic (0 bypass, "
+          "1 BW -6, 2 BL -6, 3 BW -12, 4 BL -12, 5 LR -12)",
+          "频段 (0-2)，滤波器类型（1 低切，0 高切），频率序号（2字节），特性（0 旁通，1 BW -6，2 BL -6，3 BW -12，"
+          "4 BL -12，5 LR -12）"},
          {"echo feedback equaliser", "回声反馈均衡"}},
         {CmdCode::ECHO_TYPE, {"0 type 1, 1 type 2", "0 类型1，1 类型2"}, {"echo type", "回声类型"}},
         {CmdCode::RVB_PREDLY, {"pre-delay", "预延时"}, {"reverb pre-delay", "混响预延时"}},

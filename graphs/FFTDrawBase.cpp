@@ -877,7 +877,11 @@ void FFTDrawBase::paintEvent(QPaintEvent* event) {
       p.drawImage(QPointF(0, 0), FScreen);
     }
   }
-  // A final overlay over the whole control (a disabled look) goes here.
+  // A disabled display shows that it is locked: dimmed under a grey veil.
+  if (!isEnabled()) {
+    p.setClipRegion(event->region());
+    p.fillRect(event->rect(), QColor(128, 128, 128, 150));
+  }
 }
 
 void FFTDrawBase::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 #include <algorithm>
@@ -149,15 +150,48 @@ void PeqEdit::mousePressEvent(QMouseEvent* e)
         onMousePress(e);
 }
 
+namespace {
+// The type lists' font: smaller than the editor's, as the lists are as
+// narrow as the rows allow; never below the smallest still readable.
+constexpr int kTypeListPixels = 9;
+constexpr int kTypeListMinPixels = 7;
+}  // namespace
+
 PeqTypeList::PeqTypeList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
-    // The lists are as narrow as the rows allow; the fonts here run wider
-    // than the one the layout was drawn for, so the lists use a smaller one
-    // to show "Low Shelf" and "High Shelf" whole.
     QFont f = font();
-    f.setPixelSize(9);
+    f.setPixelSize(kTypeListPixels);
     setFont(f);
+}
+
+void PeqTypeList::FitTexts()
+{
+    // The fonts here run wider than the one the layout was drawn for, and
+    // the texts differ by language ("HighShelf", "高架滤波"): the list takes
+    // the largest size in which its widest item fits where the closed list
+    // draws it, the style's edit field less a pixel on either side.
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const int room = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).width() - 2;
+    QFont f = font();
+    for (int px = kTypeListPixels; px >= kTypeListMinPixels; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics metrics(f);
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        if (widest <= room)
+            break;
+    }
+    if (f != font())
+        setFont(f);
+}
+
+void PeqTypeList::resizeEvent(QResizeEvent* e)
+{
+    QComboBox::resizeEvent(e);
+    FitTexts();
 }
 
 void PeqTypeList::wheelEvent(QWheelEvent* e)
@@ -190,7 +224,9 @@ void PeqBypassButton::paintEvent(QPaintEvent*)
     pal.setColor(QPalette::Button, bg);
     qDrawShadePanel(&p, rect(), pal, isDown(), 1, nullptr);
     p.fillRect(rect().adjusted(1, 1, -1, -1), bg);
-    p.setPen(palette().color(QPalette::ButtonText));
+    // The style's disabled text is as light as the grey face; a locked row
+    // still names its button, dimmed as the value boxes beside it are.
+    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(140, 140, 140));
     p.drawText(rect(), Qt::AlignCenter, text());
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
@@ -494,12 +530,13 @@ void PeqEditorBase::Layout()
     }
 }
 
-void PeqEditorBase::FillTypeList(QComboBox* list, int selected)
+void PeqEditorBase::FillTypeList(PeqTypeList* list, int selected)
 {
     list->clear();
     for (const QString& name : typeNames)
         list->addItem(name);
     list->setCurrentIndex(selected >= 0 && selected < list->count() ? selected : -1);
+    list->FitTexts();
 }
 
 // --- Properties ------------------------------------------------------------

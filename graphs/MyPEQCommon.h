@@ -47,9 +47,13 @@ class PeqTypeList : public QComboBox {
 public:
     explicit PeqTypeList(QWidget* parent);
     std::function<void(QWheelEvent*, bool& handled)> onWheel;
+    // Takes the largest font, up to its own, in which every item fits the
+    // closed list; called whenever the items or the size change.
+    void FitTexts();
 
 protected:
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 // Bypass button with a plain background colour of its own.
@@ -215,7 +219,7 @@ private:
     double QTableValue(int index) const;
     void Touch(int row);
     void Layout();
-    void FillTypeList(QComboBox* list, int selected);
+    void FillTypeList(PeqTypeList* list, int selected);
 
     void FrequencyEntered(int row);
     void QfactorEntered(int row);

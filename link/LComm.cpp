@@ -224,6 +224,7 @@ void LComm::WriteBytes(const std::uint8_t* data, std::size_t size)
 
 bool LComm::HandleTimeout()
 {
+    ++timeoutsPassed;
     bool raise = false;
     std::uint8_t value = 0;
     bool found = false;

@@ -63,6 +63,9 @@ public:
     const PortOpenError& OpenError() const { return openError; }
     std::uint64_t Generation() const { return generation; }
     int Timeout() const { return timeout.load(); }
+    // Reply time-outs the worker has run through, answered or not: for
+    // diagnostics and for tests that let some of them pass.
+    std::uint64_t TimeoutsPassed() const { return timeoutsPassed.load(); }
 
 protected:
     // Worker thread, port lock held.
@@ -111,6 +114,7 @@ protected:
     std::atomic<int> timeout{800};
     std::atomic<int> retryCount{2};
     std::atomic<int> extraResends{0};
+    std::atomic<std::uint64_t> timeoutsPassed{0};
 
 private:
     void Run();

@@ -1,8 +1,11 @@
 #include "link/LCommLink.h"
 
+#include "link/LcmdClasses.h"
+
 #include <QMetaType>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -85,32 +88,68 @@ void LinkFrameAssembler::Resync(std::vector<BSTM>& out)
         Push(b, out);
 }
 
+namespace {
+// What a replaceable frame sets on the unit: the payload bytes that say
+// which channel, band, source, id, selector or address it is for. A frame
+// only ever replaces one for the very same thing, or a value the unit never
+// gets would stay in the model.
+struct TargetKey {
+    std::uint8_t code = 0;
+    std::size_t count = 0;            // key bytes; none: one target per unit
+    std::array<std::size_t, 3> at{};  // their payload offsets
+};
+
+template <class... Offsets>
+constexpr TargetKey Key(std::uint8_t code, Offsets... at)
+{
+    return {code, sizeof...(at), {static_cast<std::size_t>(at)...}};
+}
+
+const TargetKey* KeyOf(std::uint8_t code)
+{
+    using namespace CmdCode;
+    static constexpr TargetKey keys[] = {
+        // Channel.
+        Key(COMP, 0), Key(LOW_PASS, 0), Key(HIGH_PASS, 0), Key(GAIN, 0), Key(MUTE, 0), Key(POLARITY, 0),
+        Key(LIMIT, 0), Key(AUTO_MUTE, 0), Key(FBT, 0), Key(MIC_EXCITER, 0),
+        // Delay id, selector.
+        Key(DELAY, 0), Key(VOL_PERCENT, 0), Key(PRE_GAIN, 0),
+        // Channel and band; output and mix source; band and its filter kind.
+        Key(PEQ, 0, 1), Key(BAL, 0, 1), Key(ECHO_FB_EQ, 0, 1),
+        // Channel, and the band kind in the last byte.
+        Key(BBE_XOVER, 0, 4),
+        // The signal processor's address.
+        Key(DSP_THOUSAND, 0, 1, 2),
+        // One setting of the whole unit each (the echo commands always carry
+        // all of their words), and requests without a payload.
+        Key(ECHO), Key(ECHO2), Key(RVB), Key(AGC), Key(KEYSHIFT), Key(IN_SEL), Key(RVB_PREDLY), Key(RVB_TIME),
+        Key(RVB_STEREO), Key(RVB_EXCITER), Key(RVB_REFLECT), Key(HI_MODE), Key(MIC_EQ_BYPASS),
+        Key(PING), Key(PARAM_READ), Key(LEVEL),
+    };
+    for (const TargetKey& k : keys)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+}  // namespace
+
 bool LinkSendQueue::SameTarget(const BSTM& a, const BSTM& b)
 {
-    if (a.size() < 6 || b.size() < 6 || a[5] != b[5])
+    // Same code, and to the same unit.
+    if (a.size() < 7 || b.size() < 7 || a[5] != b[5] || a[3] != b[3])
         return false;
-    std::size_t keyBytes = 0;
-    switch (a[5]) {
-    case 0x31: case 0x32: case 0x34: case 0x35: case 0x36: case 0x37:
-    case 0x43: case 0x63: case 0x6B:
-    case 0x38: case 0x62: case 0x68:
-        keyBytes = 1;
-        break;
-    case 0x33: case 0x3F:
-        keyBytes = 2;
-        break;
-    default:
-        keyBytes = 0;
-        break;
-    }
+    const std::size_t endA = std::min<std::size_t>(static_cast<std::size_t>(a[4]) + 5, a.size());
+    const std::size_t endB = std::min<std::size_t>(static_cast<std::size_t>(b[4]) + 5, b.size());
+    if (endA < 6 || endB < 6)
+        return false;
+    const TargetKey* key = KeyOf(a[5]);
+    // A code not known here merges only with its duplicate.
+    if (!key)
+        return endA == endB && std::equal(a.begin() + 6, a.begin() + static_cast<std::ptrdiff_t>(endA), b.begin() + 6);
     // The key lies in the payload; a frame too short to hold it never merges.
-    for (std::size_t i = 0; i < keyBytes; ++i) {
-        const std::size_t at = 6 + i;
-        const std::size_t endA = static_cast<std::size_t>(a[4]) + 5;
-        const std::size_t endB = static_cast<std::size_t>(b[4]) + 5;
-        if (at >= endA || at >= endB || at >= a.size() || at >= b.size())
-            return false;
-        if (a[at] != b[at])
+    for (std::size_t i = 0; i < key->count; ++i) {
+        const std::size_t at = 6 + key->at[i];
+        if (at >= endA || at >= endB || a[at] != b[at])
             return false;
     }
     return true;

@@ -128,7 +128,11 @@ public:
     void Clear();
     const std::list<BSTM>& Frames() const { return frames; }
 
-    // Same command code and same channel, band, source, id or selector.
+    // Same unit, command code and thing set: every payload byte that says
+    // what the frame is for (channel, band, band kind, mix source, delay id,
+    // selector, signal-processor address) is the same. A code without such
+    // bytes sets one thing of the unit; a code not known to the queue merges
+    // only with its exact duplicate.
     static bool SameTarget(const BSTM& a, const BSTM& b);
 
 private:

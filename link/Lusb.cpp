@@ -137,6 +137,7 @@ void LUsb::SendReport(const std::uint8_t* data, std::size_t size)
 
 bool LUsb::HandleTimeout(int& grace)
 {
+    ++timeoutsPassed;
     bool raise = false;
     std::uint8_t value = 0;
     bool found = false;

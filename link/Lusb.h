@@ -59,6 +59,9 @@ public:
     bool IsOpen() const { return opened.load(); }
     std::uint64_t Generation() const { return generation; }
     int Timeout() const { return timeout.load(); }
+    // Reply time-outs the worker has run through, answered or not: for
+    // diagnostics and for tests that let some of them pass.
+    std::uint64_t TimeoutsPassed() const { return timeoutsPassed.load(); }
 
     // Frame length of a report, or -1 when the report is to be refused.
     static int ReportFrameLength(const std::uint8_t* data, int size);
@@ -92,6 +95,7 @@ protected:
     std::uint8_t resendCounter = 0;
     std::atomic<int> timeout{800};
     std::atomic<int> retryCount{2};
+    std::atomic<std::uint64_t> timeoutsPassed{0};
 
 private:
     void Run();

@@ -320,6 +320,9 @@ public:
     void RefreshGainViews();
     void RefreshMicGainView();
     void RefreshEffectGainView();
+    // The microphone view shows microphone 2 (micB) or 1, and the lit one
+    // of its two lights names it; `redraw` copies the curve at once.
+    void ChooseMicGainView(bool micB, bool redraw);
     bool GainViewMicB() const { return gainViewMicB; }
     bool GainViewReverb() const { return gainViewReverb; }
 
@@ -510,6 +513,9 @@ private:
     void checkPresetFileSent();
     void endPresetFileSend();
     void finishDownload();
+    // The main window takes no input while disabled; the windows it owns
+    // stay enabled.
+    void setMainWindowEnabled(bool enabled);
     bool transferOnCurrentLink() const;
     bool linkIdle();
     void startWhenLinkIdle(std::function<void()> first);
@@ -666,6 +672,8 @@ private:
     bool dragWritesEditor = false;
     // The last pointer position a display handled, for all displays.
     QPoint lastPointer{-1, -1};
+    // The display whose press picked the active handle.
+    const QObject* dragDisplay = nullptr;
     SendTap sendTap;
 
     QScrollArea* scroll_ = nullptr;

@@ -539,6 +539,17 @@ void TfmMain::RefreshMicGainView() { CopyIntoGainView(*this, kGainViewMic, gainV
 
 void TfmMain::RefreshEffectGainView() { CopyIntoGainView(*this, kGainViewEffect, gainViewReverb ? 8 : 7); }
 
+void TfmMain::ChooseMicGainView(bool micB, bool redraw)
+{
+    gainViewMicB = micB;
+    if (auto* a = Find<LightButton>(QStringLiteral("vrbFftGainMicA")))
+        a->SetLit(!micB);
+    if (auto* b = Find<LightButton>(QStringLiteral("vrbFftGainMicB")))
+        b->SetLit(micB);
+    if (redraw)
+        RefreshMicGainView();
+}
+
 void TfmMain::vrbFftGainMicAClick(QObject* sender)
 {
     if (const auto micB = ChooseLight(*this, sender, "vrbFftGainMicA", "vrbFftGainMicB")) {

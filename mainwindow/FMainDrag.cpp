@@ -3,7 +3,8 @@
 // the pointer while the button is held stores and sends the handle's new
 // frequency and gain at once and leaves the curve work to the deferred
 // timers, and the release ends the drag. Without a drag, the pointer shows
-// which handle a press would pick.
+// which handle a press would pick. A disabled display (the outputs in the
+// Auto work mode) takes none of it.
 //
 // The pointer is read through the display's own mapping from values to
 // pixels, the one that draws the handles, and only handles the display
@@ -94,7 +95,10 @@ void TfmMain::bindDragHandlers()
         d->setFocusPolicy(Qt::ClickFocus);
         EventHook::Install(d, [this, d](QEvent* e) {
             switch (e->type()) {
-            case QEvent::MouseButtonPress: {
+            // A quick second press comes as a double click: it is a press
+            // as any other.
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
                 auto* m = static_cast<QMouseEvent*>(e);
                 const QPoint p = m->position().toPoint();
                 fftDrawInAMouseDown(d, m->button(), p.x(), p.y());
@@ -109,6 +113,15 @@ void TfmMain::bindDragHandlers()
             case QEvent::MouseButtonRelease:
                 fftDrawInAMouseUp(d);
                 break;
+            case QEvent::EnabledChange:
+                if (!d->isEnabled()) {
+                    // Locked (the Auto work mode): a drag on it ends here,
+                    // and the pointer no longer offers a handle.
+                    if (activeHandle != -1 && dragDisplay == d)
+                        endDrag();
+                    d->unsetCursor();
+                }
+                break;
             default:
                 break;
             }
@@ -120,7 +133,9 @@ void TfmMain::bindDragHandlers()
 void TfmMain::fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x, int y)
 {
     auto* display = qobject_cast<LMyFFTDraw*>(sender);
-    if (!display)
+    // A disabled display is locked: the platform still shows it its mouse
+    // events (through its event filters), so it refuses them itself.
+    if (!display || !display->isEnabled())
         return;
     // A drag whose release never came ends here as the release would have.
     if (activeHandle != -1)
@@ -135,6 +150,7 @@ void TfmMain::fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x
             if (!Hit(*display, i, i < kBandBlocks ? editor->GetGainValue(i) : 0.0, x, y, 1.0))
                 continue;
             activeHandle = i;
+            dragDisplay = display;
             auto* bandButton = Find<BitmapButton>(QStringLiteral("rzbEq%1").arg(i + 1) + ChannelSuffix(ch));
             // A cut handle selects no band.
             if (!bandButton)
@@ -157,7 +173,7 @@ void TfmMain::fftDrawInAMouseDown(QObject* sender, Qt::MouseButton button, int x
 void TfmMain::fftDrawInAMouseMove(QObject* sender, Qt::MouseButtons held, int x, int y)
 {
     auto* display = qobject_cast<LMyFFTDraw*>(sender);
-    if (!display || QPoint(x, y) == lastPointer)
+    if (!display || !display->isEnabled() || QPoint(x, y) == lastPointer)
         return;
     lastPointer = QPoint(x, y);
     const int ch = display->Tag;
@@ -244,7 +260,8 @@ void TfmMain::dragBand(int channel, int band, int freqIndex, int gainIndex)
 
 void TfmMain::fftDrawInAMouseUp(QObject* sender)
 {
-    if (qobject_cast<LMyFFTDraw*>(sender))
+    auto* display = qobject_cast<LMyFFTDraw*>(sender);
+    if (display && display->isEnabled())
         endDrag();
 }
 
@@ -254,4 +271,5 @@ void TfmMain::endDrag()
         if (auto* box = Find<QLineEdit>(QLatin1String(name)))
             SetTextColour(box, Qt::black);
     activeHandle = -1;
+    dragDisplay = nullptr;
 }

@@ -167,6 +167,9 @@ bool MicrophonePanel(TfmMain& w, FillSteps& f, const LUnitControl& m)
         f.visible(QStringLiteral("vrbFftGainMicA"), false);
         f.visible(QStringLiteral("vrbFftGainMicB"), false);
         f.text(QStringLiteral("lbFftChannelInA"), w.GetLanguageText(QStringLiteral("SID_PANEL_MIC")));
+        // Both together are viewed as microphone 1; the fill draws the
+        // views at its end.
+        w.ChooseMicGainView(false, false);
         if (!both->IsLit()) {
             both->SetLit(true);
             f.lit(QStringLiteral("vrbMicA"), false);
@@ -192,6 +195,10 @@ bool MicrophonePanel(TfmMain& w, FillSteps& f, const LUnitControl& m)
             f.lit(QStringLiteral("vrbMicA"), true);
         }
     }
+    // The level's caption names the microphones the mode light edits, as
+    // the mode lights and the language switch set it.
+    f.text(QStringLiteral("lbGainInA"), w.GetLanguageText(both->IsLit() ? QStringLiteral("SID_MIC_LEVEL")
+                                                                        : QStringLiteral("SID_MICA_LEVEL")));
     return f.ok;
 }
 

@@ -123,10 +123,17 @@ void TfmMain::bindInputs()
             ControlHooks* hooks = ControlHooks::Of(Find<BitmapButton>(name));
             if (!hooks)
                 continue;
-            // Only the left button clicks, so only it repeats.
+            // Only the left mouse button clicks, so only it repeats; a key
+            // on a focused button clicks once, as the button does itself.
             hooks->mouseButtons = Qt::LeftButton;
-            hooks->onPress = [this, down = r.down](QWidget* b, ControlHooks::Press) { (this->*down)(b); };
-            hooks->onRelease = [this, up = r.up](QWidget* b, ControlHooks::Press, bool) { (this->*up)(b); };
+            hooks->onPress = [this, down = r.down](QWidget* b, ControlHooks::Press press) {
+                if (press == ControlHooks::Press::Mouse)
+                    (this->*down)(b);
+            };
+            hooks->onRelease = [this, up = r.up](QWidget* b, ControlHooks::Press press, bool) {
+                if (press == ControlHooks::Press::Mouse)
+                    (this->*up)(b);
+            };
         }
     if (QTimer* t = Timer(QStringLiteral("tmLimitUp")))
         connect(t, &QTimer::timeout, this, &TfmMain::tmLimitUpTimer);
@@ -310,8 +317,10 @@ void TfmMain::vrbMicAClick(QObject* sender)
         return;
     const bool both = tag == 2;
     unitControl->SetMicA(both ? 1 : 0);
+    // Both together are viewed as microphone 1, and its light says so once
+    // the lights show again.
     if (both)
-        gainViewMicB = false;
+        ChooseMicGainView(false, true);
     gainLabel->setVisible(both);
     viewA->setVisible(!both);
     viewB->setVisible(!both);

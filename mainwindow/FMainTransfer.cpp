@@ -250,15 +250,16 @@ void TfmMain::OpenPresetFile()
     FileDialog* dialog = Dialog(QStringLiteral("odOpenPreset"));
     if (!dialog || !dialog->Execute(this))
         return;
-    RefreshEqPage();
-    // The whole file is checked before anything changes; one byte more than
-    // a preset file tells a long file from an exact one.
+    // The whole file is checked before anything changes, the band
+    // selection included: a refused file leaves every band as it was. One
+    // byte more than a preset file tells a long file from an exact one.
     const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(PRESET_FILE_SIZE) + 1);
     const std::optional<BSTM> image = bytes ? ReadPresetFile(*bytes) : std::nullopt;
     if (!image) {
         showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
         return;
     }
+    RefreshEqPage();
     // Nothing else goes out while the set does: the level polling waits.
     QTimer* levels = Timer(QStringLiteral("tmInLevelDet"));
     const bool polling = levels && levels->isActive();
@@ -467,7 +468,7 @@ void TfmMain::DownloadUnit()
         BeginPendingOperation(OP_DOWNLOAD_HEADER);
     });
     transferLink = currentGeneration();
-    setEnabled(false);
+    setMainWindowEnabled(false);
     if (!fmProcess)
         return;
     fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_DOWNLOAD_PRESET")));
@@ -520,6 +521,19 @@ void TfmMain::OnDownloadChunkAck(std::uint8_t, const BSTM& payload)
     if (fmProcess)
         fmProcess->SetPosition(r);
     DownloadNextSlot(r + 1);
+}
+
+void TfmMain::setMainWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+    if (enabled)
+        return;
+    // Qt disables the windows a window owns along with it, and they would
+    // draw greyed: the progress window of a download above all. Only the
+    // main window itself is locked; a window disabled on its own stays so.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && !w->testAttribute(Qt::WA_ForceDisabled))
+            w->setEnabled(true);
 }
 
 void TfmMain::finishDownload()

@@ -116,6 +116,14 @@ public:
         button(subName, buttonKind, g, 6, 94, 52, 34, buttonTag, 0, 0, "-");
     }
 
+    // A fixed caption for a control already added; the language leaves it.
+    void caption(const QString& name, const QString& text)
+    {
+        for (ControlSpec& s : rows)
+            if (s.name == name)
+                s.text = text;
+    }
+
     std::vector<ControlSpec> rows;
 };
 
@@ -284,6 +292,9 @@ void MusicPage(Catalogue& cat)
     cat.button("rzsKeyShiftSubInC", K::ShapeButton, key, 6, 94, 52, 34, 0, 0, 0, "-");
     cat.sliderCluster(p, "DvdGain", 934, kTop, true, 0, 100, 100, 0, "100");
     cat.sliderCluster(p, "BgmGain", 934, kLowTop, true, 0, 100, 100, 1, "100");
+    // The sources' own names, as on the input buttons, in every language.
+    cat.caption("lbDvdGain", "VOD");
+    cat.caption("lbBgmGain", "BGM");
     InputSelect(cat, p, "Input", "InSelect", "rzbIn", 1002);
 }
 

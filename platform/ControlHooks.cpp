@@ -73,12 +73,13 @@ bool ControlHooks::typingRefused(const QKeyEvent* key) const
     return false;
 }
 
-void ControlHooks::loseRelease()
+void ControlHooks::loseRelease(bool mouseToo)
 {
     const bool key = keyHeld_;
-    const bool mouse = mouseHeld_;
+    const bool mouse = mouseToo && mouseHeld_;
     keyHeld_ = false;
-    mouseHeld_ = false;
+    if (mouseToo)
+        mouseHeld_ = false;
     if (mouse) {
         // The control ends its own press too (a slider its drag or page
         // repeat, a button its pressed look) without acting on it: the
@@ -104,12 +105,19 @@ bool ControlHooks::eventFilter(QObject* watched, QEvent* event)
         if (onEnter && CountsAsMove(static_cast<QFocusEvent*>(event)->reason()))
             onEnter(control_);
         break;
-    case QEvent::FocusOut:
-        if (keyHeld_ || mouseHeld_)
-            loseRelease();
-        if (onExit && CountsAsMove(static_cast<QFocusEvent*>(event)->reason()))
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A held key comes up on the new focus: its release is lost here. A
+        // held mouse button still comes up here when the program moved the
+        // focus itself (a step that leaves an edited box): the pointer keeps
+        // its grab. Any other move (Tab, a popup, another window) loses it.
+        const bool mouseLost = mouseHeld_ && reason != Qt::OtherFocusReason;
+        if (keyHeld_ || mouseLost)
+            loseRelease(mouseLost);
+        if (onExit && CountsAsMove(reason))
             onExit(control_);
         break;
+    }
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
         if (keyHeld_ || mouseHeld_)

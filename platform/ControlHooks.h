@@ -4,12 +4,14 @@
 // again, and the typing rules of an edit box. One hooks object watches one
 // control through an event filter; it is made on first use.
 //
-// A release can be lost: the focus moves away while a key is held, the
-// window is deactivated or a modal window opens mid-drag, the control is
-// hidden or disabled. The hooks then clear their held state and report the
-// release once in its place, so whoever holds something back from a press
-// to its release (a value sent on release, a repeat timer) always gets the
-// end of it.
+// A release can be lost: the focus moves away while a key is held (or while
+// a mouse button is held, unless the program moved the focus itself: the
+// pointer's grab still brings that release here), the window is
+// deactivated or a modal window opens mid-drag, the control is hidden or
+// disabled. The hooks then clear their held state and report the release
+// once in its place, so whoever holds something back from a press to its
+// release (a value sent on release, a repeat timer) always gets the end of
+// it.
 #pragma once
 
 #include <QObject>
@@ -66,7 +68,9 @@ protected:
 private:
     explicit ControlHooks(QWidget* control);
     bool typingRefused(const QKeyEvent* key) const;
-    void loseRelease();
+    // Reports the held key lost, and the held mouse button unless mouseToo
+    // is false.
+    void loseRelease(bool mouseToo = true);
 
     QWidget* control_;
     QString allowedChars_;

@@ -2,6 +2,7 @@
 
 #include "graphs/BgrColor.h"
 
+#include <QFocusEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -129,6 +130,31 @@ bool BitmapButton::pressedLook() const
     return down_ || QAbstractButton::isDown();
 }
 
+void BitmapButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    mousePressed_ = QAbstractButton::isDown();
+}
+
+void BitmapButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    mousePressed_ = false;
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void BitmapButton::focusOutEvent(QFocusEvent* event)
+{
+    // The program moving the focus while the mouse holds the button (a step
+    // that leaves a box being edited) ends no press: the pointer keeps its
+    // grab, and the release clicks as it would have.
+    if (mousePressed_ && QAbstractButton::isDown() && event->reason() == Qt::OtherFocusReason) {
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    mousePressed_ = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void BitmapButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -140,14 +166,19 @@ void BitmapButton::paintFace(QPainter& p, bool sunken)
 {
     QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
+    QColor edge(20, 20, 20);
     if (sunken) {
-        g.setColorAt(0, QColor(30, 50, 70));
-        g.setColorAt(1, QColor(60, 90, 120));
+        // A pressed button (a mute, a chosen input) is lit amber with a
+        // bright rim: apart from the raised slate at a glance, and dark
+        // enough for its white or lime caption.
+        g.setColorAt(0, QColor(120, 70, 5));
+        g.setColorAt(1, QColor(190, 120, 20));
+        edge = QColor(255, 200, 80);
     } else {
         g.setColorAt(0, QColor(100, 120, 140));
         g.setColorAt(1, QColor(50, 65, 80));
     }
-    p.setPen(QColor(20, 20, 20));
+    p.setPen(QPen(edge, sunken ? 1.5 : 1.0));
     p.setBrush(g);
     p.drawRoundedRect(r, 3, 3);
     p.setPen(isEnabled() ? captionColor_ : QColor(150, 150, 150));
@@ -240,6 +271,12 @@ void LightButton::paintFace(QPainter& p, bool sunken)
     // A caption wider than the button is drawn smaller rather than cut.
     p.setFont(FitFont(font(), text(), area.width()));
     p.drawText(area, Qt::AlignCenter, text());
+    // Disabled, a light is dimmed under a grey veil; lit and dark stay apart.
+    if (!isEnabled()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 128, 150));
+        p.drawRoundedRect(r, 3, 3);
+    }
 }
 
 RectLight::RectLight(QWidget* parent) : QWidget(parent) {}

@@ -99,11 +99,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     virtual void paintFace(QPainter& painter, bool sunken);
     bool pressedLook() const;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void applyClick();
 
     bool down_ = false;
+    bool mousePressed_ = false;  // held down by the mouse
     bool keepState_ = false;
     bool allowAllUp_ = false;
     QColor captionColor_ = Qt::white;

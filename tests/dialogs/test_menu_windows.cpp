@@ -21,12 +21,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QWheelEvent>
 
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
 // --- Test signal ---------------------------------------------------------------------
 
@@ -306,6 +310,51 @@ TEST_F(DialogTest, HelpPagesScrollByTheirKeysAndTheWheel)
     page.hide();
 }
 
+TEST_F(DialogTest, HelpPagesKeepTheirStepsWhereverTheFocusIsInside)
+{
+    TfmRs232CodeEnglish page;
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.resize(400, 666 - (page.frameGeometry().height() - page.height()));
+    ASSERT_EQ(page.frameGeometry().height(), 666);
+    const struct {
+        int key;
+        int down, right;  // from the middle of the page
+    } keys[] = {
+        {Qt::Key_PageDown, 666, 0}, {Qt::Key_PageUp, -666, 0}, {Qt::Key_Down, 30, 0},  {Qt::Key_Up, -30, 0},
+        {Qt::Key_Right, 0, 30},     {Qt::Key_Left, 0, -30},    {Qt::Key_Home, 0, 0},   {Qt::Key_End, 0, 0},
+    };
+    auto press = [&](QWidget* target, const char* where) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(where) + " key " + std::to_string(k.key));
+            page.ScrollBox()->verticalScrollBar()->setValue(700);
+            page.ScrollBox()->horizontalScrollBar()->setValue(100);
+            QTest::keyClick(target, Qt::Key(k.key));
+            EXPECT_EQ(Vertical(page), 700 + k.down);
+            EXPECT_EQ(Horizontal(page), 100 + k.right);
+        }
+    };
+    // A click into the text, as a user reads and marks it: the keys go
+    // where the focus went.
+    page.ScrollBox()->verticalScrollBar()->setValue(700);
+    QTest::mouseClick(page.Content(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 700));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus after the click";
+    ASSERT_TRUE(focus == &page || page.isAncestorOf(focus));
+    press(focus, "after a click into the text");
+    // Every widget of the page that could hold the focus.
+    const QScrollArea* box = page.ScrollBox();
+    const std::pair<QWidget*, const char*> inside[] = {
+        {page.Content(), "text"},           {box->widget(), "page"},
+        {box->viewport(), "view"},          {const_cast<QScrollArea*>(box), "scroll area"},
+        {box->verticalScrollBar(), "vertical bar"}, {box->horizontalScrollBar(), "horizontal bar"},
+    };
+    for (const auto& [w, where] : inside)
+        press(w, where);
+    page.hide();
+}
+
 TEST_F(DialogTest, HelpPagesSayWhatTheirTopicAsks)
 {
     auto plain = [](const QString& html) {
@@ -325,6 +374,32 @@ TEST_F(DialogTest, HelpPagesSayWhatTheirTopicAsks)
         EXPECT_TRUE(rs232.contains("115200"));
         EXPECT_TRUE(rs232.contains("10 02 00 01 09 33 07 02 82 00 8C 00 28 00 10 03 19"));
     }
+    // The echo feedback equaliser's row names each field of its payload.
+    auto row = [](const QString& html, const QString& code) {
+        QTextDocument d;
+        d.setHtml(html);
+        const QTextCursor at = d.find(code);
+        QTextTable* table = at.currentTable();
+        if (!table)
+            return QStringList();
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextTableCell cell = table->cellAt(table->cellAt(at).row(), c);
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            cells << text.selectedText();
+        }
+        return cells;
+    };
+    const QStringList en = row(Rs232CodePage(true), "0x49");
+    ASSERT_EQ(en.size(), 3);
+    for (const char* field : {"band (0-2)", "filter kind (1 low cut, 0 high cut)", "frequency index (2 bytes)",
+                              "characteristic (0 bypass, 1 BW -6, 2 BL -6, 3 BW -12, 4 BL -12, 5 LR -12)"})
+        EXPECT_TRUE(en[1].contains(field)) << field << " in " << en[1].toStdString();
+    const QStringList zh = row(Rs232CodePage(false), "0x49");
+    ASSERT_EQ(zh.size(), 3);
+    for (const char* field : {"频段", "滤波器类型", "频率序号", "特性"})
+        EXPECT_TRUE(zh[1].contains(QString::fromUtf8(field))) << field;
     const auto codes = Rs232PageCommandCodes();
     EXPECT_EQ(std::set<std::uint8_t>(codes.begin(), codes.end()).size(), codes.size()) << "each command once";
     // English pages in English, Chinese pages in Chinese.

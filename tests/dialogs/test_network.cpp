@@ -1,10 +1,12 @@
 // The link scan window's steps: the USB unit first, then each serial port in
 // turn, one verdict per step, and the ends of a scan.
+#include "common/Waits.h"
 #include "dialogs/FNetwork.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,18 @@ protected:
             return out;
         });
     }
+    // The scan window's timers have all run: every step it had set going
+    // has been taken.
+    bool ScanTimersRan()
+    {
+        return RunEventsUntil([this] {
+            for (const char* name : {"tmConnect", "tmLinkBroken", "tmWatchDog", "tmRunComConnect", "tmRunUsbConnect"})
+                if (auto* t = window.findChild<QTimer*>(name); !t || t->isActive())
+                    return false;
+            return true;
+        });
+    }
+
     FakeHost host;
     std::vector<const char*> ports;
     TfmNetwork window;
@@ -75,7 +89,7 @@ TEST_F(NetworkTest, TriesUsbThenEachPortOneVerdictPerStep)
     EXPECT_EQ(host.calls.last(), "com:/dev/ttyS1");
     EXPECT_EQ(window.PositionText(), "2/3");
     EXPECT_EQ(window.StatusText(), "SID_SCAN/dev/ttyS1 ......");
-    QTest::qWait(300);
+    ASSERT_TRUE(ScanTimersRan());
     EXPECT_EQ(host.calls.size(), 2);
     window.SetLinkResult(0);
     ASSERT_TRUE(WaitFor([this] { return host.calls.size() == 3; }));
@@ -86,8 +100,9 @@ TEST_F(NetworkTest, TriesUsbThenEachPortOneVerdictPerStep)
     EXPECT_EQ(window.StatusText(), "SID_NO_DEVICE");
     EXPECT_EQ(window.PositionText(), "");
     EXPECT_EQ(host.calls.size(), 3);
-    QTest::qWait(500); // past the second the USB probe was given
-    // The USB verdict came in time: the USB watchdog never abandoned a probe.
+    // The USB verdict came in time: the USB watchdog, stopped then, never
+    // abandoned a probe.
+    ASSERT_TRUE(ScanTimersRan());
     EXPECT_FALSE(host.calls.contains("abandon"));
 }
 

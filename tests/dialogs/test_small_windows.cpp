@@ -1,5 +1,7 @@
 #include "DialogFixture.h"
 
+#include "common/Waits.h"
+
 #include "dialogs/FAbout.h"
 #include "dialogs/FBbeInformation.h"
 #include "dialogs/FExit.h"
@@ -59,7 +61,7 @@ TEST_F(SmallWindowTest, ProgressTimeOutClosesTheWindowAndSaysSo)
         ++timeouts;
     });
     EXPECT_TRUE(process.IsArmed());
-    QTRY_COMPARE(timeouts, 1);
+    ASSERT_TRUE(RunEventsUntil([&] { return timeouts == 1; })) << "the time-out never came";
     EXPECT_FALSE(process.IsShowing());
     EXPECT_FALSE(process.IsArmed());
     ASSERT_EQ(messages.size(), 1u);
@@ -88,7 +90,7 @@ TEST_F(SmallWindowTest, ProgressTimeOutSaysSoInTheLanguage)
         messages.clear();
         process.ShowNonModal();
         process.ArmTimeout(0, [] {});
-        QTRY_COMPARE(messages.size(), std::size_t(1));
+        ASSERT_TRUE(RunEventsUntil([&] { return messages.size() == 1; })) << "the time-out never said so";
         EXPECT_EQ(messages[0], QString::fromUtf8(c.text));
     }
 }
@@ -193,7 +195,7 @@ TEST_F(SmallWindowTest, TrafficWindowListsLinesOnlyWhileVisible)
     // A line from a link's worker reaches the list through the GUI thread.
     std::thread worker([&] { sink.OnTrafficLine(QStringLiteral("R 00  10 02 01 00 01 01 10 03 13 "), 1); });
     worker.join();
-    QTRY_COMPARE(hid.Lines().size(), 2);
+    ASSERT_TRUE(RunEventsUntil([&] { return hid.Lines().size() == 2; })) << "the worker's line never reached the list";
     EXPECT_EQ(hid.Lines()[0], "W 00  10 02 00 01 01 12 10 03 13 ");
     auto* list = hid.ControlAs<QListWidget>("hbHidData");
     EXPECT_EQ(list->currentRow(), 1);

@@ -68,9 +68,6 @@ protected:
         });
     }
 
-    // Lets the deferred 1 ms timers tick.
-    static void Ticks() { QTest::qWait(20); }
-
     using SessionTest::Get;
     template <class T>
     T* Get(const QString& name)
@@ -85,8 +82,11 @@ protected:
     {
         static const char* const pages[9] = {"rzbMenuInA",  "rzbMenuInA",  "rzbMenuInC",  "rzbMenuOut1", "rzbMenuOut2",
                                              "rzbMenuOut3", "rzbMenuOut4", "rzbMenuOut5", "rzbMenuOut5"};
-        QTest::mouseClick(Get<BitmapButton>(pages[ch]), Qt::LeftButton);
-        QTest::qWait(10);
+        BitmapButton* button = Get<BitmapButton>(pages[ch]);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return main->CurrentPage() == button->Tag(); }, kWaitMs,
+                                   [] { TestTriggers().Run(); }))
+            << "the page of channel " << ch << " never came up";
     }
 
     // Commands with a code handed to the send path, and since a mark.

@@ -7,6 +7,8 @@
 
 #include "../linkio/FakeHid.h"
 
+#include "common/DeferredTimers.h"
+
 #include "dialogs/FInformation.h"
 #include "dialogs/FLockPassWord.h"
 #include "dialogs/FNetwork.h"
@@ -14,6 +16,7 @@
 #include "dialogs/ShellWindow.h"
 #include "graphs/LProgressBar.h"
 #include "link/HidController.h"
+#include "link/LComm.h"
 #include "link/LcmdClasses.h"
 #include "link/Lunitcontrol.h"
 #include "mainwindow/Entry.h"
@@ -132,6 +135,22 @@ protected:
         TestTriggers().armed.emplace_back(std::move(cond), std::move(act));
     }
 
+    // Opens a window the way `open` does and runs `edit` once it is up; the
+    // user then closes it.
+    void WithWindow(ShellWindow* w, const std::function<void()>& open, const std::function<void()>& edit)
+    {
+        bool edited = false;
+        When([w] { return w->isVisible(); },
+             [&, w] {
+                 edit();
+                 edited = true;
+                 w->close();
+             });
+        open();
+        EXPECT_TRUE(edited) << w->objectName().toStdString();
+        EXPECT_FALSE(w->isVisible());
+    }
+
     int RunModal(ShellWindow* w)
     {
         shown << w->objectName();
@@ -174,6 +193,42 @@ protected:
         if (fmLockPassWord->isVisible())
             fmLockPassWord->ControlAs<QPushButton>("bnCancel")->click();
         return fmLockPassWord->result();
+    }
+
+    // Every deferred timer of the main window has fired, the armed actions
+    // given their turn meanwhile: use it where a test lets the tick pass
+    // (see common/DeferredTimers.h).
+    ::testing::AssertionResult DeferredTimersFired(int ms = kWaitMs)
+    {
+        return ::DeferredTimersFired(*main, ms, [] { TestTriggers().Run(); });
+    }
+    // Every one-shot timer of the main window, the longer ones too, has
+    // fired: all that the window set going has run.
+    ::testing::AssertionResult PendingTimersFired(int ms = kWaitMs)
+    {
+        return ::PendingTimersFired(*main, ms, [] { TestTriggers().Run(); });
+    }
+
+    // The serial link is quiet: nothing waits to go out (no deferred timer is
+    // armed, the link's queue is empty) and no reply is outstanding. Every
+    // frame written before has been answered, so the unit has it: a check
+    // that something never reached the unit looks after this.
+    bool Settle()
+    {
+        return WaitFor([this] {
+            LCommProc* link = main->CommLink();
+            return link && ArmedDeferredTimers(*main).isEmpty() && link->QueuedFrames() == 0 && !link->AwaitingReply();
+        });
+    }
+
+    // `more` further level requests have reached the unit. Each goes out
+    // only once the reply before it has been handled, and the unit answers
+    // in turn, so whatever the unit sent before the first of them has been
+    // read and handled. Needs the level polling running.
+    bool LevelRequestsGoOn(std::size_t more = 2)
+    {
+        const std::size_t polls = sim.ReceivedCount(CmdCode::LEVEL);
+        return WaitFor([&] { return sim.ReceivedCount(CmdCode::LEVEL) >= polls + more; });
     }
 
     // Connection, identity and the whole parameter read have run.

@@ -1,24 +1,14 @@
 // A session of user edits on the main window against the simulated unit:
-// each step waits until nothing is left to go out and no reply is due.
+// each step waits until nothing is left to go out and no reply is due
+// (Settle).
 #pragma once
 
 #include "E2eFixture.h"
-
-#include "link/LComm.h"
 
 #include <QAbstractButton>
 
 class SessionTest : public E2eTest {
 protected:
-    // Nothing waits to go out and no reply is outstanding.
-    bool Settle()
-    {
-        return WaitFor([this] {
-            QTimer* pending = main->Timer("tmLinkOutData");
-            LCommProc* link = main->CommLink();
-            return link && !(pending && pending->isActive()) && link->QueuedFrames() == 0 && !link->AwaitingReply();
-        });
-    }
     template <class T>
     T* Get(const char* name)
     {

@@ -90,7 +90,7 @@ TEST_F(BandDragTest, ABandFollowsThePointerWithinItsLimits)
         EXPECT_EQ(moved.type, before.type);
         EXPECT_NEAR(moved.freq, FrequencyToIndex(c.hz), 1);
         EXPECT_NEAR(moved.gain, 120 + c.db * 10, 2);
-        Ticks();
+        ASSERT_TRUE(DeferredTimersFired());
         const QPoint at = HandleOf(d, 0);
         EXPECT_LE(std::abs(at.x() - inside.x()), StepPixels(d) / 2 + 1);
         EXPECT_LE(std::abs(at.y() - inside.y()), 1);
@@ -175,7 +175,7 @@ TEST_F(BandDragTest, ACutFollowsThePointerWithinItsLimits)
         EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0, 0x80, 0)) << "green while dragged";
         const LBandParam rec = c.low ? Model().GetHighPass(c.ch) : Model().GetLowPass(c.ch);
         EXPECT_EQ(rec, (LBandParam{0, std::uint16_t(at), 0, std::uint8_t(slope)}));
-        Ticks();
+        ASSERT_TRUE(DeferredTimersFired());
         const int block = c.low ? 32 : 33;
         EXPECT_NEAR(main->PlotOf(c.ch)->Block(block)->frequency, IndexToFrequency(at), 0.01);
         EXPECT_LE(std::abs(HandleOf(d, block).x() - inside.x()), StepPixels(d) / 2 + 1);
@@ -310,7 +310,7 @@ TEST_F(BandDragTest, ALostReleaseEndsTheDragAtTheNextMove)
         EXPECT_EQ(Get<QLineEdit>("cvdLowCutFreqInA")->palette().color(QPalette::Text), QColor(Qt::black));
         for (int x = 0; x < 5; ++x)
             Move(d, HandleOf(d, handle) + QPoint(70 + 10 * x, -40), Qt::NoButton);
-        Ticks();
+        ASSERT_TRUE(DeferredTimersFired());
         EXPECT_EQ(handed.size(), mark) << "no later hover sends anything";
         // A band row edit afterwards is stored and sent.
         mark = handed.size();
@@ -324,6 +324,46 @@ TEST_F(BandDragTest, ALostReleaseEndsTheDragAtTheNextMove)
     }
     ASSERT_TRUE(Settle());
     EXPECT_EQ(UnitBand(0, 6), Model().GetBand(0, 6));
+}
+
+// A quick second press on a handle comes from the platform as a double
+// click in place of the press: it picks the handle and drags it as any
+// press does, a band handle and a cut handle alike.
+TEST_F(BandDragTest, AQuickSecondPressDragsAsAnyPress)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(SpreadBlock()));
+    ShowPage(0);
+    LMyFFTDraw* d = main->EqDisplay(0);
+    for (const int handle : {1, 32}) {
+        SCOPED_TRACE(handle);
+        const QPoint at = HandleOf(d, handle);
+        Press(d, at);
+        Release(d, at);
+        ASSERT_EQ(main->ActiveHandle(), -1);
+        const std::size_t mark = handed.size();
+        QTest::mouseDClick(d, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(main->ActiveHandle(), handle);
+        const QPoint to = PointOf(d, handle == 32 ? 80.0 : 3000.0, 4.0);
+        Move(d, to);
+        Release(d, to);
+        EXPECT_EQ(main->ActiveHandle(), -1);
+        ASSERT_TRUE(Settle());
+        if (handle == 32) {
+            const std::vector<Handed> cut = HandedWith(CmdCode::HIGH_PASS, mark);
+            ASSERT_FALSE(cut.empty()) << "the dragged low cut was sent";
+            const LBandParam low = Model().GetHighPass(0);
+            EXPECT_EQ(cut.back().payload, (BSTM{0, std::uint8_t(low.freq & 0xFF), std::uint8_t(low.freq >> 8), low.type}));
+            // Within a step of the pointer's pixel.
+            EXPECT_NEAR(low.freq, FrequencyToIndex(80.0), 1);
+            EXPECT_EQ(UnitLowCut(0), Model().GetHighPass(0));
+        } else {
+            const std::vector<Handed> peq = HandedWith(CmdCode::PEQ, mark);
+            ASSERT_EQ(peq.size(), 1u) << "the dragged band was sent";
+            EXPECT_EQ(peq[0].payload, PeqPayload(0, 1, Model().GetBand(0, 1)));
+            EXPECT_NEAR(Model().GetBand(0, 1).freq, FrequencyToIndex(3000.0), 1);
+            EXPECT_EQ(UnitBand(0, 1), Model().GetBand(0, 1));
+        }
+    }
 }
 
 TEST_F(BandDragTest, AValueTypedIntoARowIsAppliedBeforeAPressOnTheDisplay)
@@ -373,7 +413,7 @@ TEST_F(BandDragTest, PicturesOfABandBeingDragged)
             Press(d, HandleOf(d, g.handle));
             Move(d, PointOf(d, g.hz * 0.8, g.db));
             Move(d, PointOf(d, g.hz, g.db));
-            Ticks();
+            ASSERT_TRUE(DeferredTimersFired());
             const QString file = QString("band-drag-%1-%2.png").arg(language, g.name);
             EXPECT_TRUE(main->grab().save(QDir(dir).filePath(file))) << file.toStdString();
             Release(d, PointOf(d, g.hz, g.db));

@@ -163,7 +163,7 @@ TEST_F(BandEditingTest, ATypeChangeTakesItsQOnceAndShelvesKeepAtMostThree)
     Get<TrackBar>("isEqBwOut1")->SetPosition(50);
     EXPECT_EQ(Get<TrackBar>("isEqBwOut1")->Position(), 35);
     EXPECT_EQ(Get<QLineEdit>("cvdEqBwOut1")->text(), "3.00");
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     peq = HandedWith(CmdCode::PEQ, mark);
     ASSERT_EQ(peq.size(), 1u);
     EXPECT_EQ(peq[0].payload[6], 35);
@@ -193,7 +193,7 @@ TEST_F(BandEditingTest, SelectedBandBarsAndKeysSendTheLastValueOncePerTick)
         Get<TrackBar>("isEqGainInA")->SetPosition(gain);
     EXPECT_EQ(Get<QLineEdit>("cvdEqGainInA")->text(), "+3.0dB");
     EXPECT_TRUE(HandedWith(CmdCode::PEQ, mark).empty()) << "nothing before the tick";
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     std::vector<Handed> peq = HandedWith(CmdCode::PEQ, mark);
     ASSERT_EQ(peq.size(), 1u);
     EXPECT_EQ(Model().GetBand(0, 2).gain, 150);
@@ -227,7 +227,7 @@ TEST_F(BandEditingTest, SelectedBandBarsAndKeysSendTheLastValueOncePerTick)
         const LBandParam before = Model().GetBand(0, 2);
         mark = handed.size();
         QTest::keyClick(box, Qt::Key(k.key), k.mods);
-        Ticks();
+        ASSERT_TRUE(DeferredTimersFired());
         const LBandParam after = Model().GetBand(0, 2);
         EXPECT_EQ(after.freq, before.freq + (k.field == 0 ? k.step : 0));
         EXPECT_EQ(after.q, before.q + (k.field == 1 ? k.step : 0));
@@ -242,15 +242,15 @@ TEST_F(BandEditingTest, SelectedBandBarsAndKeysSendTheLastValueOncePerTick)
     const QString shown = box->text();
     mark = handed.size();
     QTest::keyClicks(box, "7a");
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_EQ(box->text(), shown);
     EXPECT_TRUE(HandedWith(CmdCode::PEQ, mark).empty());
     // At the top of the frequency bar the right arrow changes nothing.
     Get<TrackBar>("isEqFreqInA")->SetPosition(300);
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     mark = handed.size();
     QTest::keyClick(box, Qt::Key_Right);
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_TRUE(HandedWith(CmdCode::PEQ, mark).empty());
     EXPECT_EQ(Model().GetBand(0, 2).freq, 300);
     ASSERT_TRUE(Settle());
@@ -260,7 +260,7 @@ TEST_F(BandEditingTest, SelectedBandBarsAndKeysSendTheLastValueOncePerTick)
     main->RefreshEqPage();
     mark = handed.size();
     Get<TrackBar>("isEqGainInA")->SetPosition(200);
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_TRUE(HandedWith(CmdCode::PEQ, mark).empty());
 }
 

@@ -39,18 +39,18 @@ TEST_F(BandSessionTest, EditsOnEveryChannelLeaveTheUnitHoldingTheModel)
     auto click = [this](const QString& name) { QTest::mouseClick(Get<QAbstractButton>(name), Qt::LeftButton); };
     auto key = [this](const QString& box, Qt::Key k) {
         QTest::keyClick(Get<QLineEdit>(box), k);
-        Ticks();
+        EXPECT_TRUE(DeferredTimersFired());
     };
     const std::vector<std::function<void()>> steps = {
         // Microphone 1: a row, a drag, the low cut's bar and slope.
         [&] { ShowPage(0); TypeInto(editor(0)->FreqEdit(3), "800"); },
         [&] { Drag(0, 32, 70.0, 0.0); },
-        [&] { Get<TrackBar>("isLowCutFreqInA")->SetPosition(60); Ticks(); },
+        [&] { Get<TrackBar>("isLowCutFreqInA")->SetPosition(60); EXPECT_TRUE(DeferredTimersFired()); },
         [&] { Pick(Get<ComboBox>("rzcLowCutSlopInA"), 4); },
         // Microphone 2: rows and its low cut.
         [&] { TypeInto(editor(1)->GainEdit(5), "3.3"); },
         [&] { TypeInto(editor(1)->QEdit(11), "9"); },
-        [&] { Get<TrackBar>("isLowCutFreqInB")->SetPosition(33); Ticks(); },
+        [&] { Get<TrackBar>("isLowCutFreqInB")->SetPosition(33); EXPECT_TRUE(DeferredTimersFired()); },
         // Music: band keys, the low cut's slope and bypass.
         [&] { ShowPage(2); click("rzbEq2InC"); key("cvdEqFreqInC", Qt::Key_Up); key("cvdEqFreqInC", Qt::Key_Right); },
         [&] { Pick(Get<ComboBox>("rzcLowCutSlopInC"), 7); },
@@ -59,13 +59,13 @@ TEST_F(BandSessionTest, EditsOnEveryChannelLeaveTheUnitHoldingTheModel)
         [&] { ShowPage(3); Pick(editor(3)->TypeList(4), PEQ_LOW_SHELF); },
         [&] { TypeInto(editor(3)->GainEdit(8), "-11"); },
         [&] { ShowPage(4); QTest::mouseClick(editor(4)->BypassButton(2), Qt::LeftButton); },
-        [&] { click("rzbEq4Out2"); Get<TrackBar>("isEqBwOut2")->SetPosition(70); Ticks(); },
+        [&] { click("rzbEq4Out2"); Get<TrackBar>("isEqBwOut2")->SetPosition(70); EXPECT_TRUE(DeferredTimersFired()); },
         [&] { Drag(5, 1, 80.0, 3.5); },
         [&] { Drag(5, 32, 25.0, 0.0); },
-        [&] { Get<TrackBar>("isHighCutFreqOut3")->SetPosition(100); Ticks(); },
+        [&] { Get<TrackBar>("isHighCutFreqOut3")->SetPosition(100); EXPECT_TRUE(DeferredTimersFired()); },
         [&] { click("rzbLowCutBypassOut3"); },
         [&] { ShowPage(6); TypeInto(editor(6)->QEdit(5), "1.5"); },
-        [&] { click("rzbEq6Out4"); Get<TrackBar>("isEqFreqOut4")->SetPosition(222); Ticks(); },
+        [&] { click("rzbEq6Out4"); Get<TrackBar>("isEqFreqOut4")->SetPosition(222); EXPECT_TRUE(DeferredTimersFired()); },
         // The echo and reverb equalisers.
         [&] { ShowPage(7); TypeInto(editor(7)->FreqEdit(2), "6k"); },
         [&] { Drag(8, 3, 4000.0, -7.0); },

@@ -91,7 +91,7 @@ TEST_F(CutControlsTest, EachCutControlStoresSendsAndRedraws)
             EXPECT_FALSE(sent[0].atOnce);
             EXPECT_EQ(ModelCut(c.ch, c.low), (LBandParam{0, std::uint16_t(position), 0, std::uint8_t(kind)}));
             EXPECT_EQ(block.frequency, drawnBefore) << "drawn at the tick";
-            Ticks();
+            ASSERT_TRUE(DeferredTimersFired());
             EXPECT_NEAR(block.frequency, IndexToFrequency(position), 0.01);
             EXPECT_TRUE(main->EqDisplay(c.ch)->CurveDisplay());
         }
@@ -129,7 +129,7 @@ TEST_F(CutControlsTest, EachCutControlStoresSendsAndRedraws)
             EXPECT_TRUE(Flat(block));
             mark = handed.size();
             bar->SetPosition(position - 1);
-            Ticks();
+            ASSERT_TRUE(DeferredTimersFired());
             sent = HandedWith(code, mark);
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0].payload, payload(position - 1, 0));

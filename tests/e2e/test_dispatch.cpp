@@ -48,7 +48,7 @@ protected:
     void Quiet()
     {
         main->Timer("tmInLevelDet")->stop();
-        QTest::qWait(100);
+        ASSERT_TRUE(Settle()) << "the link never fell quiet";
         sim.ClearReceived();
     }
     void Reply(std::uint8_t code, const BSTM& payload = {}, std::uint8_t source = 1)
@@ -78,7 +78,12 @@ TEST_F(DispatchTest, AcknowledgeContinuesTheWaitingOperation)
         main->BeginPendingOperation(c.op);
         Reply(0x01);
         EXPECT_EQ(main->PendingOperation(), c.stateAfter);
-        QTest::qWait(300);
+        if (c.sent != 0) {
+            ASSERT_TRUE(WaitFor([&] { return sim.ReceivedCount(c.sent) > 0; }))
+                << "request " << int(c.sent) << " never reached the unit";
+        }
+        // Whatever else went out has been answered.
+        ASSERT_TRUE(Settle());
         for (std::uint8_t code : {0x21, 0x22, 0x28, 0x1A})
             EXPECT_EQ(sim.ReceivedCount(code) > 0, code == c.sent) << int(code);
         if (c.readFollows)
@@ -97,7 +102,7 @@ TEST_F(DispatchTest, AcknowledgeOfAnotherLinkOrWithNothingWaitingDoesNothing)
     main->DispatchReply(ReplyFrame(1, 0x01), main->CurrentLinkGeneration() + 1000);
     EXPECT_EQ(main->PendingOperation(), OP_NONE);
     Reply(0x01);
-    QTest::qWait(200);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(sim.ReceivedCount(0x21), 0u);
     EXPECT_EQ(main->PendingOperation(), OP_NONE);
 }
@@ -185,7 +190,8 @@ TEST_F(DispatchTest, RepliesFromOtherAddressesAreIgnoredWhileConnected)
     Reply(0x40, LevelPayload(0xFF, 0xFF, 0xFF), 2);
     EXPECT_EQ(MeterPosition("pbLevelBackupInA"), 8);
     Reply(0x10, {}, 0);
-    QTest::qWait(100);
+    // The reply from address 0 arms the scan drop: let it run.
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_TRUE(main->IsIdentified());
     EXPECT_NE(main->CommLink(), nullptr);
     ExpectQuiet();
@@ -198,7 +204,7 @@ TEST_F(DispatchTest, AProbeAnswerOutsideTheProbeIsIgnored)
     EXPECT_TRUE(main->IsLinked());
     EXPECT_TRUE(main->IsIdentified());
     EXPECT_EQ(main->GetUnitAddress(), 1);
-    QTest::qWait(100);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(sim.ReceivedCount(0x13), 0u);
     ExpectQuiet();
 }
@@ -208,7 +214,7 @@ TEST_F(DispatchTest, SendNowNeverOvertakesTheWaitingCommand)
     main->SendCommand(CM_MCS_CMD(1, CmdCode::END_OF_TRANSFER, 1), 1, 1);
     main->SendNow(CM_MCS_CMD(1, CmdCode::END_OF_TRANSFER, 2), 1, 1);
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x0F) >= 2; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(Settle());
     std::vector<int> order;
     for (const BSTM& f : sim.Received()) {
         const LCmd cmd(f, 1);
@@ -228,7 +234,7 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
     Reply(0x14, {2});
     Reply(0x29, name);
     Reply(0x24, chunk);
-    QTest::qWait(200);
+    ASSERT_TRUE(Settle());
     for (std::uint8_t code : {0x14, 0x29, 0x27})
         EXPECT_EQ(sim.ReceivedCount(code), 0u) << int(code);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), main->UnitControl()->Block().begin()));
@@ -251,7 +257,7 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
     main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x27) == 33 && !fmProcess->IsShowing(); }));
     EXPECT_EQ(chunkRequests, 3);
-    QTest::qWait(100);
+    ASSERT_TRUE(Settle());
     std::vector<int> asked;
     for (const BSTM& f : sim.Received())
         if (f[5] == 0x27)

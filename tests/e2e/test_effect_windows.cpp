@@ -69,22 +69,6 @@ protected:
         }, code);
     }
 
-    // Opens a window the way `open` does and runs `edit` once it is up; the
-    // user then closes it.
-    void WithWindow(ShellWindow* w, const std::function<void()>& open, const std::function<void()>& edit)
-    {
-        bool edited = false;
-        When([w] { return w->isVisible(); },
-             [&, w] {
-                 edit();
-                 edited = true;
-                 w->close();
-             });
-        open();
-        EXPECT_TRUE(edited) << w->objectName().toStdString();
-        EXPECT_FALSE(w->isVisible());
-    }
-
     void ExpectUnitHoldsTheModel()
     {
         // The model's block from the preset name on, as the unit keeps it.

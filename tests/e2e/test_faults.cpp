@@ -74,10 +74,13 @@ TEST_F(E2eTest, MessyLinesStillReadTheWholeBlock)
 TEST_F(E2eTest, LineLostDuringTheRead)
 {
     enum Loss { HangUp, FallsSilent };
+    QTimer* watchdog = main->Timer("tmCheckLink");
+    const int tick = watchdog->interval();
     for (Loss loss : {HangUp, FallsSilent}) {
         SCOPED_TRACE(loss == HangUp ? "hang-up" : "silence");
-        // A lost unit is noticed within a few short watchdog ticks.
-        main->Timer("tmCheckLink")->setInterval(50);
+        // The watchdog keeps its own pace until the line is lost, however
+        // slowly a busy machine lets the replies come.
+        watchdog->setInterval(tick);
         sim.SetSilent(false);
         // Slow enough to be caught in the middle of the read.
         sim.SetReplyDelay(20);
@@ -91,6 +94,8 @@ TEST_F(E2eTest, LineLostDuringTheRead)
         When([this] { return sim.ReceivedCount(0x27) >= 4; },
              [&, loss] {
                  lost = true;
+                 // A lost unit is noticed within a few short watchdog ticks.
+                 watchdog->setInterval(50);
                  if (loss == HangUp) {
                      pty.HangUp();
                      // The next unit listens on a new line and says nothing.
@@ -119,13 +124,18 @@ TEST_F(E2eTest, LateAcknowledgeAfterReconnectContinuesNothing)
     // It goes out once the level request still on the line is answered.
     ASSERT_TRUE(WaitFor([this] { return main->PendingOperation() == OP_FACTORY_DEFAULT; }));
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x23) == 1; }));
+    QElapsedTimer sinceRequest;
+    sinceRequest.start();
     main->Disconnect();
     EXPECT_EQ(main->PendingOperation(), OP_NONE);
     sim.SetReplyDelay(0);
     main->rzbMenuLinkClick();
     ASSERT_TRUE(WaitReadDone());
-    // Give the late acknowledge time to arrive, then look: one read per connect.
-    QTest::qWait(1000);
+    // The late acknowledge leaves the unit once its delay has passed; level
+    // requests that the unit takes after that are answered behind it. Then
+    // look: one read per connect.
+    ASSERT_TRUE(WaitFor([&] { return sinceRequest.elapsed() > 700; }));
+    ASSERT_TRUE(LevelRequestsGoOn()) << "the level polling stopped";
     EXPECT_EQ(sim.ReceivedCount(0x22), 2u);
     EXPECT_EQ(sim.ReceivedCount(0x23), 1u);
     EXPECT_TRUE(main->IsIdentified());

@@ -155,7 +155,7 @@ TEST_F(FillE2eTest, PagePicturesAfterAReadOfAVariedBlock)
         main->Find<QAction>(language)->trigger();
         for (const auto& p : pages) {
             QTest::mouseClick(main->Find<BitmapButton>(p[0]), Qt::LeftButton);
-            QTest::qWait(30);
+            ASSERT_TRUE(DeferredTimersFired());
             const QString file = QString("filled-%1-%2.png").arg(language, p[1]);
             EXPECT_TRUE(main->grab().save(QDir(dir).filePath(file))) << file.toStdString();
         }

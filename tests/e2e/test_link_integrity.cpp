@@ -92,7 +92,7 @@ TEST_F(LinkIntegrityE2e, DisconnectTellsTheUnitItIsFree)
                 main->rzbMenuLinkClick();
             ASSERT_TRUE(WaitReadDone());
             main->Disconnect();
-            EXPECT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::RELEASE) == round; }, 2000))
+            EXPECT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::RELEASE) == round; }))
                 << "round " << round;
         }
         EXPECT_EQ(sim.WireFaults(), 0u);

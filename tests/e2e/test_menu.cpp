@@ -144,11 +144,14 @@ TEST_F(MenuE2eTest, FactoryDefaultGoesOutOnlyOnceEveryEarlierRequestIsAnswered)
 {
     StartSerialUnit();
     ASSERT_TRUE(WaitReadDone());
-    // A slow unit, and a change whose acknowledge is still to come.
-    sim.SetReplyDelay(100);
+    // A slow unit, and a change whose acknowledge is still to come (long
+    // enough that a busy machine reaches the factory default first).
+    sim.SetReplyDelay(1500);
     main->UnitControl()->SetGain(0, 40);
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(CmdCode::GAIN) == 1; })) << "the gain never reached the unit";
+    sim.SetReplyDelay(0);
     sim.ClearReceived();
+    ASSERT_TRUE(main->CommLink()->AwaitingReply()) << "the gain's acknowledge came before the factory default";
     main->FactoryReset();
     EXPECT_EQ(main->PendingOperation(), OP_NONE) << "the gain's acknowledge must not continue it";
     EXPECT_EQ(sim.ReceivedCount(0x23), 0u);
@@ -202,7 +205,8 @@ TEST_F(MenuE2eTest, FactoryDefaultConfirmedAfterTheLinkWasLostSendsNothing)
              fmFactory->ControlAs<QPushButton>("btnOK")->click();
          });
     Item("FactoryDefault")->trigger();
-    QTest::qWait(200);
+    // Whatever the confirmation handed over has had its moment to go out.
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_EQ(sim.ReceivedCount(0x23), 0u);
     ExpectOffline();
 }

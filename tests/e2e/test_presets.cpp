@@ -5,7 +5,11 @@
 #include "PresetE2e.h"
 
 #include "common/FileTraps.h"
+#include "graphs/LMyFFTDraw.h"
 #include "link/LComm.h"
+#include "mainwindow/MainCatalogue.h"
+
+#include <QStringList>
 
 TEST_F(PresetE2eTest, StoresIntoU01AndU16AndRecallsThemAndF01)
 {
@@ -144,10 +148,64 @@ TEST_F(PresetE2eTest, WrongSizedPresetFilesChangeNothingAndDamagedOnesStillLoadS
     EXPECT_EQ(main->UnitControl()->Block()[1], 0xFF);
     EXPECT_EQ(sim.Block()[1], 0xFF);
     main->show();
-    for (const char* page : {"rzbMenuInA", "rzbMenuOut1", "rzbMenuOut5", "rzbMenuGain"})
+    // Each page is drawn with those values.
+    for (const char* page : {"rzbMenuInA", "rzbMenuOut1", "rzbMenuOut5", "rzbMenuGain"}) {
         QTest::mouseClick(main->Find<BitmapButton>(page), Qt::LeftButton);
-    QTest::qWait(20);
+        ASSERT_TRUE(DeferredTimersFired());
+        EXPECT_FALSE(main->grab().isNull()) << page;
+    }
     EXPECT_TRUE(main->IsLinked());
+    ExpectQuiet();
+}
+
+TEST_F(PresetE2eTest, ARefusedPresetFileKeepsEveryBandSelectionAndItsBarsStillEdit)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    // Band 3 of microphone A chosen by its button; band 1 elsewhere.
+    main->Find<BitmapButton>("rzbEq3InA")->click();
+    ASSERT_EQ(main->SelectedBand(0), 2);
+    // What a user sees of the selection: each channel's band buttons, its
+    // selected-band bars and texts, and the selected band's curve.
+    auto selection = [this] {
+        QStringList seen;
+        for (int ch = 0; ch < 9; ++ch) {
+            const QString s = ChannelSuffix(ch);
+            const QString k = ch == 5 || ch == 7 || ch == 8 ? "lb" : "cvd";
+            seen << QString("%1 selects %2, curve %3").arg(s).arg(main->SelectedBand(ch)).arg(
+                        main->EqDisplay(ch)->CurveDisplay());
+            for (int b = 1; b <= BandCount(ch); ++b)
+                seen << QString("rzbEq%1%2 %3").arg(b).arg(s).arg(
+                            main->Find<BitmapButton>(QString("rzbEq%1").arg(b) + s)->IsDown());
+            for (const char* what : {"EqFreq", "EqBw", "EqGain"}) {
+                seen << k + what + s + " " + main->FindComponent(k + what + s)->property("text").toString();
+                seen << QString("is%1%2 %3").arg(what, s).arg(main->Find<TrackBar>("is" + QString(what) + s)->Position());
+            }
+        }
+        return seen;
+    };
+    const QStringList before = selection();
+    ASSERT_TRUE(before.contains("InA selects 2, curve 1"));
+    const std::size_t bands = sim.ReceivedCount(CmdCode::PEQ);
+    for (int size : {1566, 1568}) {
+        SCOPED_TRACE(size);
+        messages.clear();
+        files["odOpenPreset"] = WriteFile(QString("size%1.prs").arg(size), QByteArray(size, '\x20'));
+        main->Find<QAction>("Open")->trigger();
+        EXPECT_EQ(messages, QStringList{main->GetLanguageText("SID_INFO_ERROR_FILE")});
+        EXPECT_EQ(selection(), before);
+    }
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::PEQ), bands);
+
+    // The gain bar still edits the band it shows: the unit gets it.
+    auto* gain = main->Find<TrackBar>("isEqGainInA");
+    const int raised = gain->Position() + 5;
+    gain->SetPosition(raised);
+    ASSERT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::PEQ) > bands; }))
+        << "the band edit never reached the unit";
+    const BSTM sent = Payloads(CmdCode::PEQ).back();
+    EXPECT_EQ(BSTM(sent.begin(), sent.begin() + 4), (BSTM{0, 2, std::uint8_t(raised), 0}));
+    EXPECT_EQ(main->UnitControl()->GetBand(0, 2).gain, raised);
     ExpectQuiet();
 }
 
@@ -257,8 +315,13 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     StartSerialUnit();
     ASSERT_TRUE(WaitReadDone());
     const QString before = fmRecallPreset->PresetName(3);
-    sim.SetReplyDelay(300);
-    // The line goes dead once the name has reached the unit.
+    // The line goes dead once the name has reached the unit, long before
+    // its acknowledge would come, however busy the machine: the unit takes
+    // its time from the name on.
+    main->SetSendTap([this](const LCmd& c, std::uint8_t, bool) {
+        if (c.GetCode() == CmdCode::PRESETNAME)
+            sim.SetReplyDelay(3000);
+    });
     QTimer cut;
     QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
         if (sim.ReceivedCount(CmdCode::PRESETNAME) > 0) {
@@ -269,6 +332,7 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
     cut.start(1);
     StoreThroughList(2, "GONE");
     cut.stop();
+    main->SetSendTap({});
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked(); }));
     EXPECT_FALSE(sim.SlotUsed(2));
     EXPECT_EQ(fmRecallPreset->PresetName(3), before) << "a store that never finished renames nothing";

@@ -49,10 +49,28 @@ protected:
             [&] {
                 sawProgress |= fmProcess->IsShowing();
                 sawDisabled |= !main->isEnabled();
+                if (fmProcess->IsShowing() && !main->isEnabled() && !ProgressDrawsEnabled())
+                    progressGreyed = true;
                 return !main->IsDownloading() && !main->HasLink();
             },
             60000);
     }
+
+    // The progress window and its bar and text take the enabled look.
+    static bool ProgressDrawsEnabled()
+    {
+        if (!fmProcess->isEnabled())
+            return false;
+        for (const char* name : {"ProgressBar", "StatusBar"}) {
+            QWidget* w = fmProcess->Control(QString::fromLatin1(name));
+            if (!w || !w->isEnabled() || w->palette().currentColorGroup() == QPalette::Disabled)
+                return false;
+        }
+        return true;
+    }
+
+    // The progress window was seen greyed while the main window was locked.
+    bool progressGreyed = false;
 };
 
 TEST_F(UnitFileE2eTest, UploadedMemoryDownloadsIntoAWipedUnit)
@@ -101,6 +119,7 @@ TEST_F(UnitFileE2eTest, UploadedMemoryDownloadsIntoAWipedUnit)
     repeat.stop();
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(sawDisabled);
+    EXPECT_FALSE(progressGreyed) << "the progress window drew as a disabled control";
     EXPECT_TRUE(main->isEnabled());
     EXPECT_FALSE(fmProcess->IsShowing());
     EXPECT_EQ(wiped.UnitInfo(), sim.UnitInfo());
@@ -218,7 +237,8 @@ TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
     main->Find<QAction>("Upload")->trigger();
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked() && !main->IsUploading(); }));
     cut.stop();
-    QTest::qWait(400);  // longer than the file-writing timer's delay
+    // The file-writing timer, had it been armed, has run.
+    ASSERT_TRUE(PendingTimersFired());
     EXPECT_FALSE(chosen.contains("sdSaveUnit")) << "no file is asked for";
     EXPECT_FALSE(QFile::exists(dir.filePath("cut.unt")));
     EXPECT_FALSE(main->Timer("tmUpload")->isActive());

@@ -45,9 +45,12 @@ TEST_F(E2eTest, ReadsOverUsbAndSurvivesUnplugMidRead)
     for (auto* box : main->findChildren<QMessageBox*>())
         box->hide();
     ExpectOffline();
-    // Unplugging only tells the scan window, which stays closed.
-    QTest::qWait(300);
+    // Unplugging only tells the scan window, which stays closed: once all
+    // that the window set going has run, it has not been shown.
+    const qsizetype shownBefore = shown.size();
+    ASSERT_TRUE(PendingTimersFired());
     EXPECT_FALSE(fmNetwork->isVisible());
+    EXPECT_FALSE(shown.mid(shownBefore).contains("fmNetwork"));
     main->UseHidBackend(nullptr);
 }
 
@@ -59,7 +62,8 @@ TEST_F(E2eTest, PluggingUsbInLeavesASerialUnitAlone)
     FakeHidState state;
     main->UseHidBackend(UnitOnUsb(usbSim, state));
     ASSERT_TRUE(main->HasHidDevice());
-    QTest::qWait(600);
+    // Once all that the plug set going has run, the serial unit is still the one.
+    ASSERT_TRUE(PendingTimersFired());
     EXPECT_TRUE(main->IsIdentified());
     EXPECT_NE(main->CommLink(), nullptr);
     EXPECT_EQ(main->UsbLink(), nullptr);
@@ -78,7 +82,7 @@ TEST_F(E2eTest, TheTrafficWindowListsTheReportsOfTheUsbLinkOnly)
     StartSerialUnit();
     ASSERT_TRUE(WaitReadDone());
     ASSERT_TRUE(WaitFor([this] { return MeterPosition("pbLevelBackupInC") > 0; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(LevelRequestsGoOn()) << "the level polling stopped";
     EXPECT_TRUE(fmHidData->Lines().isEmpty()) << fmHidData->Lines().join('\n').toStdString();
     main->Disconnect();
     pty.Stop();

@@ -185,7 +185,9 @@ inline bool UsbReports(const std::uint8_t* data, std::size_t size)
 // frame written last; and in the end everything goes out.
 inline bool LinkQueue(const std::uint8_t* data, std::size_t size)
 {
-    static const std::uint8_t codes[] = {0x33, 0x34, 0x35, 0x37};
+    // Keyed by channel and band, by channel, and by channel and the band
+    // kind in the last byte.
+    static const std::uint8_t codes[] = {0x33, 0x34, 0x6F, 0x37};
     struct Handed {
         BSTM frame;
         bool append = false;
@@ -235,9 +237,10 @@ inline bool LinkQueue(const std::uint8_t* data, std::size_t size)
             const BSTM frame = LCmd::MakeFrame(1, code, BSTM{static_cast<std::uint8_t>((pick >> 3) & 1),
                                                           static_cast<std::uint8_t>((pick >> 4) & 1),
                                                           static_cast<std::uint8_t>(id & 0xFF),
-                                                          static_cast<std::uint8_t>(id >> 8)}
+                                                          static_cast<std::uint8_t>(id >> 8),
+                                                          static_cast<std::uint8_t>((pick >> 5) & 1)}
                                                         .data(),
-                                               4);
+                                               5);
             const bool awaiting = link.AwaitingReply();
             const std::size_t before = link.QueuedFrames();
             link.WriteFrame(frame, append ? 1 : 0);

@@ -509,6 +509,25 @@ TEST_F(PeqGainTest, BypassClickTogglesAndColours)
     EXPECT_FALSE(editor->GetBypassValue(3));
 }
 
+TEST_F(PeqGainTest, ALockedBypassButtonStillShowsItsCaption)
+{
+    // A locked editor (Auto work mode) keeps its buttons readable: the
+    // caption stays apart from the grey face, only dimmed.
+    LayOutAsInputA();
+    editor->SetBypassBackColor(0xC0C0C0);
+    editor->setEnabled(false);
+    PeqBypassButton* button = editor->BypassButton(1);
+    ASSERT_FALSE(button->text().isEmpty());
+    const QImage face = button->grab().toImage();
+    const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
+    int darker = 0;
+    for (int y = 2; y < face.height() - 2; ++y)
+        for (int x = 2; x < face.width() - 2; ++x)
+            if (qGray(face.pixel(x, y)) + 40 < qGray(grey))
+                ++darker;
+    EXPECT_GT(darker, 10) << "the locked button's caption does not show on its face";
+}
+
 TEST_F(PeqGainTest, WithoutOnChangeOnlyTheClickRecolours)
 {
     LayOutAsInputA();

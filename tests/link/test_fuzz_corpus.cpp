@@ -4,8 +4,14 @@
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzReplay.h"
 
+#include "link/UnitFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +31,44 @@ TEST(FuzzCorpus, PresetFiles)
 TEST(FuzzCorpus, UnitFiles)
 {
     Replay("unit_file", fuzzcheck::UnitFile);
+}
+
+// The kept unit files take the reader down each of its ways, so a run over
+// them checks every one: refused as too short or for the mark, read at the
+// shortest length and with more behind the last record; records in use,
+// unused (all 100) and damaged (another slot's number, 0xFF where the block
+// starts, garbage); and files with no record to send.
+TEST(FuzzCorpus, UnitFilesTakeEveryWayOfTheReader)
+{
+    std::set<std::string> ways;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzzreplay::CorpusDir("unit_file"))) {
+        const auto bytes = fuzzreplay::ReadAll(entry.path());
+        const auto file = ReadUnitFile(bytes);
+        if (!file) {
+            ways.insert(bytes.size() < UNIT_FILE_MIN_SIZE ? "refused: short" : "refused: mark");
+            continue;
+        }
+        if (bytes.size() == UNIT_FILE_MIN_SIZE)
+            ways.insert("read: without the last line end");
+        if (bytes.size() > UNIT_FILE_SIZE)
+            ways.insert("read: more behind");
+        for (std::size_t r = 0; r < UNIT_FILE_RECORDS; ++r) {
+            const UnitFileRecord& rec = file->records[r];
+            if (IsUnitRecordToSend(*file, r))
+                ways.insert("record: in use");
+            else if (std::all_of(rec.begin(), rec.end(), [](std::uint8_t b) { return b == UNIT_FILE_EMPTY_BYTE; }))
+                ways.insert("record: unused");
+            else if (rec[0] != r + 1)
+                ways.insert("record: another slot's");
+            else
+                ways.insert("record: no block");
+        }
+        if (!HasUnitRecordToSend(*file))
+            ways.insert("read: nothing to send");
+    }
+    EXPECT_EQ(ways, (std::set<std::string>{"refused: short", "refused: mark", "read: without the last line end",
+                                           "read: more behind", "record: in use", "record: unused",
+                                           "record: another slot's", "record: no block", "read: nothing to send"}));
 }
 
 // Shapes the fuzzer went after, written out.

@@ -25,6 +25,8 @@ inline bool WaitUntil(const std::function<bool()>& done,
     return true;
 }
 
+// Only for a check that nothing happens within a period of the behaviour's
+// own (a few keep-alive periods, say); never to let something happen.
 inline void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 struct ReceivedFrame {

@@ -3,6 +3,7 @@
 
 #include "fuzz/FuzzLinkChecks.h"
 #include "fuzz/FuzzReplay.h"
+#include "fuzz/UnitSimChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,4 +20,9 @@ TEST(FuzzLinkCorpus, UsbReports)
 TEST(FuzzLinkCorpus, SendQueueWithReplies)
 {
     fuzzreplay::Replay("link_queue", fuzzcheck::LinkQueue);
+}
+
+TEST(FuzzLinkCorpus, SimulatedUnitReadingItsLine)
+{
+    fuzzreplay::Replay("unit_sim", fuzzcheck::UnitSimInput);
 }

@@ -3,7 +3,14 @@
 
 #include "LinkTestSupport.h"
 
+#include "link/FakeMainServices.h"
+#include "link/LcmdClasses.h"
+#include "link/Lunitcontrol.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -134,6 +141,157 @@ TEST(LinkSendQueue, MergesOnlyTheSameTarget)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Queue(c.steps), c.expected) << c.name;
+}
+
+namespace {
+
+// Every code the editor hands over replaceable (append 0): from the model's
+// setters, the main window (echo, keep-alive, parameter read, level
+// request) and the dialogs (exciter and enhancer bands, echo feedback
+// filters, early reflections, the read after an unlock). key: the payload
+// bytes that say what the frame is for.
+struct Replaceable {
+    const char* name;
+    std::uint8_t code;
+    BSTM payload;
+    std::vector<std::size_t> key;
+};
+
+const Replaceable kReplaceable[] = {
+    {"compressor: output", CmdCode::COMP, {3, 1, 0, 2, 0, 3, 0, 4, 0}, {0}},
+    {"high cut: output", CmdCode::LOW_PASS, {5, 100, 0, 3}, {0}},
+    {"low cut: channel", CmdCode::HIGH_PASS, {1, 40, 0, 2}, {0}},
+    {"band: channel and band", CmdCode::PEQ, {0, 3, 120, 0, 170, 0, 40, 0}, {0, 1}},
+    {"gain: input", CmdCode::GAIN, {2, 61, 0}, {0}},
+    {"mute: channel", CmdCode::MUTE, {4, 1}, {0}},
+    {"polarity: channel", CmdCode::POLARITY, {8, 1}, {0}},
+    {"limiter: channel", CmdCode::LIMIT, {7, 90}, {0}},
+    {"delay: id", CmdCode::DELAY, {11, 0x2C, 0x01}, {0}},
+    {"mix: output and source", CmdCode::BAL, {6, 3, 45}, {0, 1}},
+    {"noise gate: input", CmdCode::AUTO_MUTE, {2, 7}, {0}},
+    {"feedback suppression: input", CmdCode::FBT, {0, 2}, {0}},
+    {"exciter switch: microphone", CmdCode::MIC_EXCITER, {1, 1}, {0}},
+    {"volume percent: selector", CmdCode::VOL_PERCENT, {7, 66}, {0}},
+    {"pre-gain: selector", CmdCode::PRE_GAIN, {1, 70}, {0}},
+    {"exciter band: channel and the low/high kind in the last byte", CmdCode::BBE_XOVER, {0, 5, 60, 0, 2}, {0, 4}},
+    {"echo feedback filter: band and filter kind", CmdCode::ECHO_FB_EQ, {1, 0, 30, 1, 3}, {0, 1}},
+    {"signal processor write: address", CmdCode::DSP_THOUSAND, {0xE3, 0x25, 0x0B, 0x20, 0x03}, {0, 1, 2}},
+    {"echo words", CmdCode::ECHO, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0}, {}},
+    {"second echo words", CmdCode::ECHO2, {1, 0, 2, 0, 3, 0}, {}},
+    {"reverb level", CmdCode::RVB, {24}, {}},
+    {"gain control", CmdCode::AGC, {1}, {}},
+    {"key shift", CmdCode::KEYSHIFT, {9}, {}},
+    {"input select", CmdCode::IN_SEL, {1}, {}},
+    {"reverb pre-delay", CmdCode::RVB_PREDLY, {21}, {}},
+    {"reverb time", CmdCode::RVB_TIME, {150}, {}},
+    {"reverb stereo", CmdCode::RVB_STEREO, {1}, {}},
+    {"reverb exciter", CmdCode::RVB_EXCITER, {22}, {}},
+    {"reverb reflection", CmdCode::RVB_REFLECT, {23}, {}},
+    {"work mode", CmdCode::HI_MODE, {2}, {}},
+    {"microphone equaliser bypass", CmdCode::MIC_EQ_BYPASS, {1}, {}},
+    {"keep-alive", CmdCode::PING, {}, {}},
+    {"parameter read", CmdCode::PARAM_READ, {}, {}},
+    {"level request", CmdCode::LEVEL, {}, {}},
+};
+
+}  // namespace
+
+TEST(LinkSendQueue, EveryReplaceableCodeMergesOnlyForItsOwnTarget)
+{
+    for (const Replaceable& r : kReplaceable) {
+        SCOPED_TRACE(r.name);
+        const auto keyByte = [&](std::size_t i) { return std::find(r.key.begin(), r.key.end(), i) != r.key.end(); };
+        // The same target with every value changed: the later frame stands alone.
+        BSTM values = r.payload;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!keyByte(i))
+                values[i] = std::uint8_t(values[i] + 7);
+        const BSTM first = Frame(1, r.code, r.payload);
+        const BSTM later = Frame(1, r.code, values);
+        EXPECT_EQ(Queue({{first, false}, {later, false}}), std::vector<BSTM>{later});
+        // Another value of any one key byte is another target: both go out, in order.
+        for (const std::size_t k : r.key) {
+            ASSERT_LT(k, r.payload.size());
+            BSTM other = values;
+            other[k] = std::uint8_t(other[k] ^ 1);
+            const BSTM otherFrame = Frame(1, r.code, other);
+            EXPECT_EQ(Queue({{first, false}, {otherFrame, false}}), (std::vector<BSTM>{first, otherFrame}))
+                << "key byte " << k;
+        }
+        // A frame for another unit never takes one's place.
+        const BSTM elsewhere = Frame(2, r.code, values);
+        EXPECT_EQ(Queue({{first, false}, {elsewhere, false}}), (std::vector<BSTM>{first, elsewhere}));
+    }
+}
+
+TEST(LinkSendQueue, TheLowBandIsNotLostBehindTheHighBand)
+{
+    // The exciter's low and high band of one microphone, changed in quick
+    // succession behind an awaited reply, with the other microphone's.
+    const BSTM low0 = Frame(1, CmdCode::BBE_XOVER, {0, 5, 60, 0, 2});
+    const BSTM low0b = Frame(1, CmdCode::BBE_XOVER, {0, 6, 61, 0, 2});
+    const BSTM high0 = Frame(1, CmdCode::BBE_XOVER, {0, 9, 200, 0, 3});
+    const BSTM high0b = Frame(1, CmdCode::BBE_XOVER, {0, 8, 201, 0, 3});
+    const BSTM high1 = Frame(1, CmdCode::BBE_XOVER, {1, 9, 200, 0, 3});
+    EXPECT_EQ(Queue({{low0, false}, {low0b, false}, {high0, false}, {high0b, false}, {high1, false}}),
+              (std::vector<BSTM>{low0b, high0b, high1}));
+}
+
+// A code the queue does not know (none is handed over replaceable today)
+// only merges with its exact duplicate.
+TEST(LinkSendQueue, AnUnknownCodeMergesOnlyItsDuplicate)
+{
+    const BSTM a = Frame(1, 0x7E, {1, 2, 3});
+    const BSTM b = Frame(1, 0x7E, {1, 2, 4});
+    EXPECT_EQ(Queue({{a, false}, {a, false}}), std::vector<BSTM>{a});
+    EXPECT_EQ(Queue({{a, false}, {b, false}}), (std::vector<BSTM>{a, b}));
+}
+
+// What the model's setters hand over replaceable is all in the table above.
+TEST(LinkSendQueue, EverySetterSentReplaceableIsInTheTable)
+{
+    FakeMainServices services;
+    LUnitControl m;
+    m.SetPeq(0, 3, {130, 77, 12, 1}, 0);
+    m.SetPeq2(2, 9, {100, 250, 40, 2}, 0);
+    m.SetHighPass(1, m.GetHighPass(1));
+    m.SetHighPass2(5, m.GetHighPass(5));
+    m.SetLowPass(5, m.GetLowPass(5));
+    m.SetBal(4, 2, 30);
+    m.SetComp(3, {1, 2, 3, 4});
+    m.SetGain(2, 50);
+    m.SetLimit(7, 60);
+    m.SetPolarity(4, 1);
+    m.SetAutoMute(1, 5);
+    m.SetMicExciter(0, 1);
+    m.SetBbe(2);
+    m.SetFbt(1, 2);
+    m.SetKeyShift(3);
+    m.SetInSel(1);
+    m.SetPreGain(0, 70);
+    m.SetDelay(9, 300);
+    m.SetAgc(1);
+    m.SetVolPercent(0, 80);
+    m.SetRvbPredly(20);
+    m.SetRvbStereo(1);
+    m.SetRvbExciter(2);
+    m.SetRvbReflect(3);
+    m.SetRvb(4);
+    m.SetRvbTime(100);
+    m.SetHiMode(2);
+    m.SetMicEqBypass(1);
+    m.SetMicA(1);
+    m.SetMute(3, 1);
+    std::set<std::uint8_t> replaceable;
+    for (const SentCommand& s : services.sent)
+        if (s.append == 0)
+            replaceable.insert(s.code);
+    ASSERT_GE(replaceable.size(), 26u);
+    for (const std::uint8_t code : replaceable) {
+        const bool listed = std::any_of(std::begin(kReplaceable), std::end(kReplaceable),
+                                        [&](const Replaceable& r) { return r.code == code; });
+        EXPECT_TRUE(listed) << "code 0x" << std::hex << int(code);
+    }
 }
 
 TEST(LinkSendQueue, TakenFrameIsNoLongerReplaced)

@@ -99,18 +99,22 @@ TYPED_TEST(LinkIntegrity, ReleaseIsTheLastFrameWritten)
     ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x40) == 1; }));
     rig.link->CloseWithLastFrame(Frame(1, 0x11));
     EXPECT_FALSE(rig.link->IsOpen());
+    // The release is the last thing on the line: once the unit has it, it
+    // has all that was written before.
     ASSERT_TRUE(WaitUntil([&] { return rig.sim.ReceivedCount(0x11) == 1; }));
-    Pause(30);
     EXPECT_EQ(rig.sim.Received(), (std::vector<BSTM>{Frame(1, 0x40), Frame(1, 0x11)}));
     EXPECT_EQ(rig.sim.WireFaults(), 0u);
     rig.link->WriteFrame(Frame(1, 0x10), 1); // closed: ignored
-    Pause(30);
+    EXPECT_FALSE(rig.link->AwaitingReply());
+    EXPECT_EQ(rig.link->QueuedFrames(), 0u);
     EXPECT_EQ(rig.sim.Received().size(), 2u);
 }
 
 TEST(SerialNoise, AReplyBehindAFalseFrameStartIsStillDelivered)
 {
-    for (const int timeout : {100, 5000}) {
+    // The short time-out falls before the line counts as quiet (QUIET_LINE_MS),
+    // with room for a busy machine's late answer.
+    for (const int timeout : {200, 5000}) {
         SCOPED_TRACE("reply time-out " + std::to_string(timeout) + " ms");
         SerialRig rig;
         rig.Start();
@@ -120,7 +124,7 @@ TEST(SerialNoise, AReplyBehindAFalseFrameStartIsStillDelivered)
         for (const std::uint8_t code : {0x10, 0x14, 0x2C}) {
             rig.link->WriteFrame(Frame(1, code), 1);
             ReceivedFrame f;
-            ASSERT_TRUE(rig.sink.NextFrame(f, std::chrono::milliseconds(3000))) << "code " << int(code);
+            ASSERT_TRUE(rig.sink.NextFrame(f)) << "code " << int(code);
             EXPECT_EQ(f.frame[5], code);
             rig.link->FrameHandled();
             // Found again in what was taken for a long frame, without a resend.
@@ -156,7 +160,7 @@ TEST(UsbReports, ABadReportSwallowsNothingBehindIt)
         const BSTM r = report(good);
         EXPECT_TRUE(rig.link->PutReport(r.data(), static_cast<int>(r.size())));
         ReceivedFrame f;
-        ASSERT_TRUE(rig.sink.NextFrame(f, std::chrono::milliseconds(1000)));
+        ASSERT_TRUE(rig.sink.NextFrame(f));
         EXPECT_EQ(f.frame, good);
         rig.link->FrameHandled();
     }

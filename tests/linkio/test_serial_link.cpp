@@ -157,6 +157,8 @@ TEST_F(SerialLinkTest, SilentUnitIsReportedAfterTheRetries)
         const std::size_t before = sink.EventCount(LINK_NO_ANSWER);
         link->WriteFrame(Frame(1, 0x10), 1);
         ASSERT_TRUE(WaitUntil([&] { return sink.EventCount(LINK_NO_ANSWER) > before; }));
+        // The unit reads the line in its own time.
+        EXPECT_TRUE(WaitUntil([&] { return sim.ReceivedCount(0x10) >= c.sends; }));
         EXPECT_EQ(sim.ReceivedCount(0x10), c.sends) << "retries " << c.retries;
         EXPECT_EQ(sink.Events().back().value, 1) << "the unanswered frame's destination";
         // Still unanswered: reported again, without sending again.
@@ -169,12 +171,19 @@ TEST_F(SerialLinkTest, SilentUnitIsReportedAfterTheRetries)
 TEST_F(SerialLinkTest, AnsweredFrameIsNeverSentAgain)
 {
     Open();
-    link->SetTimeout(20);
+    // Long enough for the answer on a busy machine.
+    link->SetTimeout(10000);
     link->SetRetryCount(2);
     link->WriteFrame(Frame(1, 0x10), 1);
-    HandleFrames(1);
+    ReceivedFrame answer;
+    ASSERT_TRUE(sink.NextFrame(answer));
+    // Answered: now short time-outs, more of them than the resends and
+    // retries together, pass on the idle link.
+    link->SetTimeout(20);
     link->SetExtraResends(2); // honours the resend indicator
-    Pause(300);
+    const std::uint64_t passed = link->TimeoutsPassed();
+    link->FrameHandled();
+    ASSERT_TRUE(WaitUntil([&] { return link->TimeoutsPassed() >= passed + 6; })) << "the time-outs never passed";
     EXPECT_EQ(sim.ReceivedCount(0x10), 1u);
     EXPECT_EQ(sink.EventCount(LINK_NO_ANSWER), 0u) << "an idle link is not a dead one";
 }
@@ -188,20 +197,27 @@ TEST_F(SerialLinkTest, ExtraResendsRepeatAnUnansweredFrame)
     link->SetExtraResends(1);
     link->WriteFrame(Frame(1, 0x10), 1);
     ASSERT_TRUE(WaitUntil([&] { return sink.EventCount(LINK_NO_ANSWER) == 1; }));
+    // The unit reads the line in its own time.
+    EXPECT_TRUE(WaitUntil([&] { return sim.ReceivedCount(0x10) >= 2; }));
     EXPECT_EQ(sim.ReceivedCount(0x10), 2u);
 }
 
 TEST_F(SerialLinkTest, KeepAliveOnlyWhenIdleAndAllowed)
 {
     Open();
+    // No answer is taken for lost on a busy machine.
+    link->SetTimeout(10000);
+    // Four of the keep-alive's periods pass: none sends it.
     link->SetKeepAliveInterval(60);
-    Pause(250);
+    Pause(4 * 60);
     EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "suppressed until the owner allows it";
 
-    link->SetKeepAliveSuppressed(false);
+    // Allowed only once the frame is out: a keep-alive due before it would
+    // rightly go first.
     sim.SetReplyDelay(400);
     link->WriteFrame(Frame(1, 0x10), 1);
-    Pause(250);
+    link->SetKeepAliveSuppressed(false);
+    Pause(4 * 60);
     EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "not while a reply is awaited";
     HandleFrames(1);
 
@@ -270,9 +286,13 @@ TEST_F(SerialLinkTest, OpenAndWriteRefuseWhatTheyCannotDo)
     BSTM tooLong(LComm::SEND_BUFFER_SIZE + 1, 0x10);
     link->WriteFrame(tooLong, 1);
     link->Write(tooLong);
-    Pause(50);
     EXPECT_FALSE(link->AwaitingReply());
-    EXPECT_EQ(pty.BytesIn(), 0u);
+    // A frame the link takes goes out after them on the same line: once it
+    // is answered, the unit has read all that was written before it.
+    const BSTM probe = Frame(1, 0x10);
+    link->WriteFrame(probe, 1);
+    HandleFrames(1);
+    EXPECT_EQ(pty.BytesIn(), probe.size());
 }
 
 TEST_F(SerialLinkTest, TrafficLinesHidePasswords)

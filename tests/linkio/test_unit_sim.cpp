@@ -198,14 +198,22 @@ TEST(UnitSim, BehavesAsARealUnitOnItsLine)
     const BSTM probeReply = {0x10, 0x02, 0x01, 0x00, 0x01, 0x10, 0x10, 0x03, 0x11};
     {
         // Each answer takes its turnaround, and never overtakes the one before.
+        // Its delay counts from the moment the unit took the request, some
+        // time between the clock readings around the call, however long a
+        // busy machine makes that.
+        using Clock = std::chrono::steady_clock;
+        using std::chrono::milliseconds;
         UnitSim sim;
         sim.SetTurnaround(5, 30);
-        int last = 0;
+        Clock::time_point earliestBefore{};
         for (int i = 0; i < 20; ++i) {
+            const auto before = Clock::now();
             const auto out = sim.Feed(Frame(1, 0x10));
+            const auto after = Clock::now();
             ASSERT_EQ(out.size(), 1u);
-            EXPECT_GE(out[0].delayMs, std::max(5, last - 1)) << i;
-            last = out[0].delayMs;
+            EXPECT_GE(out[0].delayMs, 5) << i;
+            EXPECT_GE(after + milliseconds(out[0].delayMs), earliestBefore) << i;
+            earliestBefore = before + milliseconds(out[0].delayMs);
         }
     }
     {

@@ -220,3 +220,47 @@ TEST(UnitSimApply, TheUnitKeepsItsWorkingStatusInTheBlockItReports)
         EXPECT_EQ(sim.Block()[BlockLayout::WORK_STATUS], mode);
     }
 }
+
+// The unit keeps one setting per target of the commands that address a band
+// kind, an output or a feedback filter in their payload: each lands where
+// the editor's model keeps it, beside the others of its code.
+TEST(UnitSimApply, BandKindsOutputsAndFeedbackFiltersLandPerTarget)
+{
+    FakeMainServices services;
+    services.suppressed = true;
+    LUnitControl model;
+    UnitSim sim;
+    sim.SetBlock(ModelBlock(model));
+    const struct {
+        std::int8_t channel, gain;
+        std::uint16_t freq;
+        std::uint8_t kind;
+        bool high;
+    } bands[] = {{0, 5, 60, 2, false}, {0, -3, 200, 3, true}, {1, 7, 61, 2, false},
+                 {1, 2, 201, 3, true}, {2, 4, 40, 4, false}, {2, 19, 270, 1, true}};
+    for (const auto& b : bands) {
+        sim.Feed(CM_MCS_BBE_XOVER(1, std::uint8_t(b.channel), std::uint8_t(b.gain), b.freq, b.kind).GetBytes(1));
+        model.SetExciterBand(b.channel, b.gain, b.freq, b.high ? 1 : 0);
+    }
+    for (int out = 3; out <= 6; ++out) {
+        const std::array<std::uint16_t, 4> words{std::uint16_t(out), std::uint16_t(100 + out), std::uint16_t(800 + out),
+                                                 std::uint16_t(10 + out)};
+        sim.Feed(CM_MCS_COMP(1, std::uint8_t(out), words).GetBytes(1));
+        model.SetComp(out, words);
+    }
+    EXPECT_EQ(FirstDifference(sim.Block(), ModelBlock(model)), std::string::npos);
+    EXPECT_EQ(model.GetExciterBandFreq(0, false), 60);
+    EXPECT_EQ(model.GetExciterBandFreq(0, true), 200);
+
+    // The feedback filters are the unit's own, one per band.
+    for (int band = 0; band < 3; ++band)
+        EXPECT_TRUE(sim.EchoFeedbackFilter(band).empty());
+    sim.Feed(CM_MCS_ECHO_FB_EQ(1, 0, 1, 19, 2).GetBytes(1));
+    sim.Feed(CM_MCS_ECHO_FB_EQ(1, 2, 0, 300, 4).GetBytes(1));
+    sim.Feed(CM_MCS_ECHO_FB_EQ(1, 1, 0, 170, 3).GetBytes(1));
+    sim.Feed(CM_MCS_ECHO_FB_EQ(1, 3, 0, 170, 3).GetBytes(1));  // no such band
+    EXPECT_EQ(sim.EchoFeedbackFilter(0), (BSTM{0, 1, 19, 0, 2}));
+    EXPECT_EQ(sim.EchoFeedbackFilter(1), (BSTM{1, 0, 170, 0, 3}));
+    EXPECT_EQ(sim.EchoFeedbackFilter(2), (BSTM{2, 0, 44, 1, 4}));
+    EXPECT_EQ(FirstDifference(sim.Block(), ModelBlock(model)), std::string::npos) << "no part of the block";
+}

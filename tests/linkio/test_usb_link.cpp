@@ -181,10 +181,18 @@ TEST_F(UsbLinkTest, SilentUnitIsReportedAfterRetriesAndGrace)
 
 TEST_F(UsbLinkTest, AnsweredFrameIsNeverSentAgain)
 {
-    link->SetTimeout(15);
+    // Long enough for the answer on a busy machine.
+    link->SetTimeout(10000);
     link->WriteFrame(Frame(1, 0x10), 1);
-    HandleFrames(1);
-    Pause(250);
+    ReceivedFrame answer;
+    ASSERT_TRUE(sink.NextFrame(answer));
+    // Answered: now short time-outs, more of them than the retries and the
+    // grace together, pass on the idle link.
+    link->SetTimeout(15);
+    const std::uint64_t passed = link->TimeoutsPassed();
+    link->FrameHandled();
+    ASSERT_TRUE(WaitUntil([&] { return link->TimeoutsPassed() >= passed + 2 + LUsb::GRACE_TIMEOUTS + 2; }))
+        << "the time-outs never passed";
     EXPECT_EQ(sim.ReceivedCount(0x10), 1u);
     EXPECT_EQ(sink.EventCount(LINK_NO_ANSWER), 0u);
 }
@@ -311,13 +319,18 @@ TEST_F(UsbLinkTest, ReadErrorIsReportedAndReadingStops)
 
 TEST_F(UsbLinkTest, KeepAliveOnlyWhenIdleAndAllowed)
 {
+    // No answer is taken for lost on a busy machine.
+    link->SetTimeout(10000);
+    // Five of the keep-alive's periods pass: none sends it.
     link->SetKeepAliveInterval(30);
-    Pause(150);
+    Pause(5 * 30);
     EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "suppressed until the owner allows it";
-    link->SetKeepAliveSuppressed(false);
+    // Allowed only once the frame is out: a keep-alive due before it would
+    // rightly go first.
     sim.SetReplyDelay(300);
     link->WriteFrame(Frame(1, 0x10), 1);
-    Pause(150);
+    link->SetKeepAliveSuppressed(false);
+    Pause(5 * 30);
     EXPECT_EQ(sim.ReceivedCount(0x12), 0u) << "not while a reply is awaited";
     HandleFrames(1);
     sim.SetReplyDelay(0);

@@ -77,9 +77,6 @@ protected:
         return box ? box->text() : QString("<missing>");
     }
 
-    // Lets the 1 ms timers tick.
-    static void Ticks() { QTest::qWait(20); }
-
     static void SetWord(BSTM& block, std::size_t offset, int value)
     {
         block[offset] = std::uint8_t(value & 0xFF);

@@ -1,6 +1,7 @@
 // A main window with its secondary windows, as the entry creates them.
 #pragma once
 
+#include "common/DeferredTimers.h"
 #include "dialogs/FExit.h"
 #include "dialogs/FNetwork.h"
 #include "dialogs/ShellWindow.h"
@@ -33,6 +34,13 @@ protected:
         main.reset();
         ShellWindow::SetModalRunner({});
     }
+
+    // Every deferred timer of the main window has fired: use it where a
+    // test lets the tick pass (see common/DeferredTimers.h).
+    ::testing::AssertionResult DeferredTimersFired(int ms = kWaitMs) const { return ::DeferredTimersFired(*main, ms); }
+    // Every one-shot timer of the main window, the longer ones too, has
+    // fired: all that the window set going has run.
+    ::testing::AssertionResult PendingTimersFired(int ms = kWaitMs) const { return ::PendingTimersFired(*main, ms); }
 
     template <class T>
     T* Get(const QString& name) const

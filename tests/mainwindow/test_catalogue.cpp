@@ -9,11 +9,15 @@
 #include "platform/FileDialog.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -412,6 +416,36 @@ TEST_F(MainWindowTest, MenuTree)
     EXPECT_EQ(Get<QAction>("Effect5")->data().toInt(), 4);
     EXPECT_EQ(Get<QAction>("English")->data().toInt(), 2);
     EXPECT_FALSE(Get<QAction>("ChineseTraditional")->isVisible());
+}
+
+// What the README tells a user about the menus holds for the window: the
+// infrared page and the factory default are entries no user can reach.
+TEST_F(MainWindowTest, ReadmeNamesTheMenuEntriesNoUserCanReach)
+{
+    QStringList reachable;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (!a->isVisible())
+                continue;
+            reachable << a->objectName();
+            if (a->menu())
+                walk(a->menu()->actions());
+        }
+    };
+    walk(main->menuBar()->actions());
+    for (const char* hidden : {"FactoryDefault", "InfraredCode"})
+        EXPECT_FALSE(reachable.contains(hidden)) << hidden;
+    for (const char* shown : {"Open", "Download", "Rs232Code", "English"})
+        EXPECT_TRUE(reachable.contains(shown)) << shown;
+
+    // The source folder's README (the data folder need not exist).
+    QFile file(QDir::cleanPath(QStringLiteral(QE_TEST_DATA_DIR "/../../README.md")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll()).simplified();
+    EXPECT_TRUE(readme.contains("The infrared remote's code page (Help) and the unit's factory default (File) are "
+                                "hidden menu entries: no user can reach them."));
+    EXPECT_FALSE(readme.contains("factory default) ask you to connect first"));
+    EXPECT_TRUE(readme.contains("it needs a graphical session"));
 }
 
 // Inside each parameter group, the page bar and the preset bar: every shown

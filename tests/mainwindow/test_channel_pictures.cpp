@@ -52,7 +52,7 @@ TEST_F(ChannelTest, PicturesAfterEdits)
         const QString prefix = QString(language) == "English" ? "en-" : "";
         for (const auto& p : pages) {
             ShowPage(p.button);
-            QTest::qWait(20);
+            ASSERT_TRUE(DeferredTimersFired());
             EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + p.file))) << p.file;
         }
     }

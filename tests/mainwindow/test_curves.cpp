@@ -102,7 +102,7 @@ TEST_F(FillTest, ClearedSelectionLeavesNoBandForTheBarsAndTicks)
     for (int ch = 0; ch < 9; ++ch)
         for (int kind = 0; kind < 3; ++kind)
             main->DeferEqChange(ch, kind, kind == 0 ? 5000.0 : 3.0);
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     std::size_t i = 0;
     for (int ch = 0; ch < 9; ++ch)
         for (int b = 0; b < BandCount(ch); ++b, ++i)
@@ -124,7 +124,7 @@ TEST_F(FillTest, DeferredChangesOfDifferentChannelsAllArriveAndBurstsOnce)
     main->DeferEqChange(4, 2, 3.0);
     // A Q that the band keeps whatever its type (a shelf takes at most 3.0).
     main->DeferEqChange(4, 1, 30);
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(FrequencyToIndex(main->EqEditor(3)->GetFreqValue(0)), FrequencyToIndex(1200.0));
     EXPECT_DOUBLE_EQ(main->EqEditor(4)->GetGainValue(0), 3.0);
@@ -134,7 +134,7 @@ TEST_F(FillTest, DeferredChangesOfDifferentChannelsAllArriveAndBurstsOnce)
     // A cut and a dragged band of two channels, both drawn.
     main->DeferCutChange(5, false, 400.0, 8);
     main->DeferMouseChange(2, 1, 4.5, 2.0, 3000.0, false, 0);
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_DOUBLE_EQ(main->PlotOf(5)->Block(33)->frequency, 400.0);
     EXPECT_NEAR(At(*main->PlotOf(5)->Block(33), 400.0), -3.01, 0.3);
     const PlotBlock& band = *main->PlotOf(2)->Block(1);
@@ -158,7 +158,7 @@ TEST_F(FillTest, AFillDropsWhatWasDeferred)
     main->DeferEqChange(6, 2, -5.0);
     ReadIntoModel(VariedBlock(2));
     main->UpdateAllControls();
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     // Nothing stale reached a band or a curve.
     fillcheck::ExpectWindowShowsModel(*main, Model());
 }
@@ -202,8 +202,11 @@ TEST_F(FillTest, GainViewsShowTheChosenTotalsInSkyBlue)
     EXPECT_FALSE(Get<LightButton>("vrbFftGainMicA")->IsLit());
     EXPECT_TRUE(Get<LightButton>("vrbFftGainReverb")->IsLit());
     EXPECT_FALSE(Get<LightButton>("vrbFftGainEcho")->IsLit());
-    // The choice lasts through a later fill.
-    LoadAsRead(VariedBlock(2));
+    // The choice lasts through a later fill that keeps the microphones
+    // apart (together they are viewed as microphone 1).
+    BSTM later = VariedBlock(2);
+    SetWord(later, BlockLayout::MIC_A, 0);
+    LoadAsRead(later);
     EXPECT_EQ(main->PlotOf(9)->Block(0)->response, total(1));
     EXPECT_EQ(main->PlotOf(11)->Block(0)->response, total(8));
     // Clicking the lit choice again keeps it.

@@ -421,14 +421,14 @@ TEST_F(EffectControlsTest, PicturesOfTheEffectPage)
         ShowPage("rzbMenuOut5");
         Click("rzbEchoMono");
         Click("rzbEqSelEcho");
-        QTest::qWait(20);
+        ASSERT_TRUE(DeferredTimersFired());
         EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + "effect-mono.png")));
         Click("rzbEchoStereo");
         Click("rzbEqSelRvb");
-        QTest::qWait(20);
+        ASSERT_TRUE(DeferredTimersFired());
         EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + "effect-stereo.png")));
         ShowPage("rzbMenuInC");
-        QTest::qWait(20);
+        ASSERT_TRUE(DeferredTimersFired());
         EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + "music-keyshift.png")));
     }
 }

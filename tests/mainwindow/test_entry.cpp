@@ -35,8 +35,7 @@ TEST_F(MainWindowTest, SecondStartRestoresAMinimisedWindow)
 {
     main->show();
     main->showMinimized();
-    QTest::qWait(10);
-    ASSERT_TRUE(main->isMinimized());
+    ASSERT_TRUE(RunEventsUntil([this] { return main->isMinimized(); })) << "the window never went down";
     RaiseMainWindow(main.get());
     EXPECT_FALSE(main->isMinimized());
     EXPECT_TRUE(main->isVisible());

@@ -3,7 +3,10 @@
 // refill and the words that choose no state.
 #include "FillFixture.h"
 
+#include <QAction>
+
 #include <functional>
+#include <string>
 
 using namespace BlockLayout;
 
@@ -128,6 +131,63 @@ TEST_F(FillTest, MicrophonePanelFollowsTheMicAWord)
     EXPECT_EQ(main->CurrentPage(), 0);
 }
 
+TEST_F(FillTest, MicrophoneLevelCaptionAndGainViewFollowTheMicrophoneMode)
+{
+    BSTM apart = VariedBlock(1);
+    SetWord(apart, MIC_A, 0);
+    BSTM together = apart;
+    SetWord(together, MIC_A, 1);
+    auto lit = [this](const char* n) { return Get<LightButton>(n)->IsLit(); };
+    auto shown = [this](const char* n) { return !Get<QWidget>(n)->isHidden(); };
+    auto caption = [this] { return Get<Label>("lbGainInA")->text(); };
+    auto viewShows = [this](int ch) {
+        return main->PlotOf(9)->Block(0)->response == main->PlotOf(ch)->Block(Plot::kTotalBlock)->response;
+    };
+    // The microphones come together and apart again by a fill or by the
+    // mode lights, in either language.
+    const struct {
+        const char* how;
+        std::function<void()> together, apart;
+    } ways[] = {
+        {"fill", [&] { LoadAsRead(together); }, [&] { LoadAsRead(apart); }},
+        {"mode lights",
+         [this] { QTest::mouseClick(Get<LightButton>("vrbMicAB"), Qt::LeftButton); },
+         [this] { QTest::mouseClick(Get<LightButton>("vrbMicA"), Qt::LeftButton); }},
+    };
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        Get<QAction>(language)->trigger();
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(language) + " by " + way.how);
+            LoadAsRead(apart);
+            EXPECT_EQ(caption(), main->GetLanguageText("SID_MICA_LEVEL"));
+            // Microphone 2 chosen for the view.
+            QTest::mouseClick(Get<LightButton>("vrbFftGainMicB"), Qt::LeftButton);
+            ASSERT_TRUE(viewShows(1));
+            ASSERT_NE(main->PlotOf(0)->Block(Plot::kTotalBlock)->response,
+                      main->PlotOf(1)->Block(Plot::kTotalBlock)->response);
+
+            way.together();
+            EXPECT_TRUE(lit("vrbMicAB"));
+            EXPECT_EQ(caption(), main->GetLanguageText("SID_MIC_LEVEL"));
+            EXPECT_TRUE(viewShows(0)) << "both together show microphone 1";
+            EXPECT_FALSE(main->GainViewMicB());
+            EXPECT_FALSE(shown("vrbFftGainMicA") || shown("vrbFftGainMicB"));
+
+            way.apart();
+            EXPECT_FALSE(lit("vrbMicAB"));
+            EXPECT_EQ(caption(), main->GetLanguageText("SID_MICA_LEVEL"));
+            EXPECT_TRUE(shown("vrbFftGainMicA") && shown("vrbFftGainMicB"));
+            EXPECT_TRUE(lit("vrbFftGainMicA")) << "the lit light names the curve shown";
+            EXPECT_FALSE(lit("vrbFftGainMicB"));
+            EXPECT_TRUE(viewShows(0));
+        }
+    }
+    EXPECT_EQ(caption(), main->GetLanguageText("SID_MICA_LEVEL"));
+    Get<QAction>("English")->trigger();
+    LoadAsRead(together);
+    EXPECT_EQ(caption(), "Mic Level");
+}
+
 TEST_F(FillTest, EffectRefillMovesTheEffectPageOnlyAndSendsNothing)
 {
     LoadAsRead(VariedBlock(1));
@@ -192,7 +252,7 @@ TEST_F(FillTest, AFirstFillLeavesBandsTheEditRulesWouldCorrectInTheModel)
     const std::string image = Model().ToImage();
     sent.clear();
     main->UpdateAllControls();
-    Ticks();
+    ASSERT_TRUE(DeferredTimersFired());
     EXPECT_EQ(Model().ToImage(), image) << "a fill stores nothing";
     EXPECT_EQ(sent, KeepAliveOnly());
     EXPECT_EQ(Get<TMyPEQGain>("peqPeqInA")->GetQIndex(4), 90) << "the shelf shows the model's Q";

@@ -389,7 +389,8 @@ TEST_F(RepeatTest, ShortAndLongHoldsStepOncePerTickAndOnceOnRelease)
     const int steps = int(ticks.count()) + 1;
     EXPECT_EQ(LimitFrames(), steps);
     ExpectShown(kLimiters[0], 49 - steps);
-    QTest::qWait(450);
+    // Nothing within two of the repeat's periods.
+    QTest::qWait(2 * down->interval() + 50);
     EXPECT_EQ(LimitFrames(), steps) << "nothing after the release";
 
     // Released away from the button: the repeat stops, no last step.
@@ -402,6 +403,71 @@ TEST_F(RepeatTest, ShortAndLongHoldsStepOncePerTickAndOnceOnRelease)
     QTest::mouseRelease(add, Qt::LeftButton, Qt::NoModifier, QPoint(-40, -40));
     EXPECT_FALSE(up->isActive());
     EXPECT_EQ(LimitFrames(), int(upTicks.count()));
+}
+
+// A key on a focused − or + button acts once, as a click, however long it
+// is held; only a held mouse button repeats.
+TEST_F(RepeatTest, AKeyOnAFocusedButtonStepsOnceAndNeverRepeats)
+{
+    ShowPage("rzbMenuOut5");
+    SetLevel(7, 0);
+    Model().SetLimit(7, 50);
+    for (const char* ud : kLimiters[2].upDowns)
+        Get<UpDown>(ud)->SetPosition(50);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (const char* name : {"rzsLimitAddOut5", "rzsLimitAddBackupOut5"}) {
+        SCOPED_TRACE(name);
+        auto* add = Get<BitmapButton>(name);
+        QTimer* up = main->Timer("tmLimitUp");
+        const int before = Model().GetLimit(7);
+        add->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(add->hasFocus());
+        ClearFrames();
+        QTest::keyPress(add, Qt::Key_Space);
+        EXPECT_FALSE(up->isActive()) << "a key starts no repeat";
+        // The platform repeats a held key as release/press pairs.
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
+            QCoreApplication::sendEvent(add, &repeatRelease);
+            QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+            QCoreApplication::sendEvent(add, &repeatPress);
+        }
+        EXPECT_FALSE(up->isActive());
+        EXPECT_EQ(LimitFrames(), 0);
+        QTest::keyRelease(add, Qt::Key_Space);
+        EXPECT_FALSE(up->isActive());
+        EXPECT_EQ(Frames(), List{Limit(7, before + 1)}) << "one step, as a click";
+        ExpectShown(kLimiters[2], before + 1);
+    }
+}
+
+// The step moves the focus to the link button; for a held button that had
+// the focus, that move is the program's own and no lost release: the repeat
+// runs until the mouse button comes up.
+TEST_F(RepeatTest, AFocusedButtonHeldRepeatsUntilItsRelease)
+{
+    SetLevel(0, 0);
+    Model().SetLimit(0, 50);
+    for (const char* ud : kLimiters[0].upDowns)
+        Get<UpDown>(ud)->SetPosition(50);
+    ShowPage("rzbMenuInA");
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto* sub = Get<BitmapButton>("rzbMicLimitSubBackup1");
+    sub->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(sub->hasFocus());
+    QTimer* down = main->Timer("tmLimitDown");
+    QSignalSpy ticks(down, &QTimer::timeout);
+    ClearFrames();
+    HoldFor(sub, down, 3, ticks);
+    EXPECT_TRUE(down->isActive()) << "still repeating after " << ticks.count() << " ticks";
+    EXPECT_TRUE(Get<QWidget>("rzbMenuLink")->hasFocus()) << "each step moved the focus";
+    QTest::mouseRelease(sub, Qt::LeftButton);
+    EXPECT_FALSE(down->isActive());
+    const int steps = int(ticks.count()) + 1;
+    EXPECT_EQ(LimitFrames(), steps);
+    ExpectShown(kLimiters[0], 50 - steps);
 }
 
 TEST_F(RepeatTest, ARepeatEndsWhenItsReleaseIsLost)
@@ -435,7 +501,8 @@ TEST_F(RepeatTest, ARepeatEndsWhenItsReleaseIsLost)
         c.lose();
         EXPECT_FALSE(up->isActive());
         const int sent = LimitFrames();
-        QTest::qWait(450);
+        // Nothing within two of the repeat's periods.
+        QTest::qWait(2 * up->interval() + 50);
         QTest::mouseRelease(add, Qt::LeftButton);
         EXPECT_EQ(LimitFrames(), sent) << "no step without a held button";
     }

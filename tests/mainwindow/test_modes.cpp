@@ -3,8 +3,14 @@
 // command 0x45 only when it changes the mode.
 #include "FillFixture.h"
 
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/Plot.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 SentCommand Mode(std::uint8_t mode) { return {0x45, {mode}, 0, false}; }
@@ -177,4 +183,120 @@ TEST_F(ModeTest, EditsInProgressGoToTheLayoutTheyWereMadeIn)
     ASSERT_FALSE(gainsSeen.empty());
     EXPECT_EQ(gainsSeen.front(), (std::pair<int, double>{1, 4.5})) << "applied before Dance took over";
     editor->OnChange = nullptr;
+}
+
+namespace {
+QPoint HandlePoint(const LMyFFTDraw* d, int handle)
+{
+    return d->PlotPage().ScreenRect().topLeft() + d->GetBlockPos(handle);
+}
+void MoveHeld(QWidget* w, QPoint p, Qt::MouseButtons held)
+{
+    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+// In Auto the output displays are locked: no press, double press, move,
+// hover or release on one picks, moves, stores or sends a band; the locked
+// displays, lights and reset buttons look locked. Back in Voice the same
+// gestures drag again.
+TEST_F(ModeTest, AutoLocksTheOutputDisplaysAndShowsIt)
+{
+    LoadAsRead(VariedBlock(1));  // Dance
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuOut1"), Qt::LeftButton);
+    LMyFFTDraw* d = main->EqDisplay(3);
+    ASSERT_NE(d, nullptr);
+    QWidget* lookers[] = {d, Get<QWidget>("vrbEqResetOut1"), Get<QWidget>("vrbHiModeVoice"),
+                          Get<QWidget>("vrbHiModeDance")};
+    std::vector<QImage> unlocked;
+    for (QWidget* w : lookers)
+        unlocked.push_back(w->grab().toImage());
+
+    Click("vrbHiModeAuto");
+    sent.clear();
+    const ParamBlock before = Model().Block();
+    const int selected = main->SelectedBand(3);
+    const QPoint handle = HandlePoint(d, 0);
+    const QPoint away = handle + QPoint(40, -30);
+    // Hover, press, drag, release; then a quick second press and a drag.
+    MoveHeld(d, handle, Qt::NoButton);
+    EXPECT_NE(d->cursor().shape(), Qt::CrossCursor) << "no handle offered";
+    QTest::mousePress(d, Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_EQ(main->ActiveHandle(), -1);
+    MoveHeld(d, away, Qt::LeftButton);
+    QTest::mouseRelease(d, Qt::LeftButton, Qt::NoModifier, away);
+    QTest::mousePress(d, Qt::LeftButton, Qt::NoModifier, handle);
+    QTest::mouseRelease(d, Qt::LeftButton, Qt::NoModifier, handle);
+    QTest::mouseDClick(d, Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_EQ(main->ActiveHandle(), -1);
+    MoveHeld(d, away, Qt::LeftButton);
+    QTest::mouseRelease(d, Qt::LeftButton, Qt::NoModifier, away);
+    EXPECT_TRUE(sent.empty()) << sent.size() << " commands sent, first code " << int(sent.empty() ? 0 : sent[0].code);
+    EXPECT_EQ(Model().Block(), before) << "nothing stored, in no layout";
+    EXPECT_EQ(main->SelectedBand(3), selected);
+    for (std::size_t i = 0; i < std::size(lookers); ++i)
+        EXPECT_NE(lookers[i]->grab().toImage(), unlocked[i]) << lookers[i]->objectName().toStdString() << " looks locked";
+
+    // Manual leads to Voice: unlocked, the reset button looks as before and
+    // the display drags again.
+    Click("vrbHiModeManual");
+    EXPECT_EQ(Get<QWidget>("vrbEqResetOut1")->grab().toImage(), unlocked[1]);
+    sent.clear();
+    const QPoint voiceHandle = HandlePoint(d, 0);
+    QTest::mousePress(d, Qt::LeftButton, Qt::NoModifier, voiceHandle);
+    EXPECT_EQ(main->ActiveHandle(), 0);
+    MoveHeld(d, voiceHandle + QPoint(40, -30), Qt::LeftButton);
+    QTest::mouseRelease(d, Qt::LeftButton, Qt::NoModifier, voiceHandle + QPoint(40, -30));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, CmdCode::PEQ);
+    EXPECT_EQ(sent[0].payload[0], 3);
+    EXPECT_EQ(sent[0].payload[1], 0);
+}
+
+// A display locked in the middle of a drag (a fill brings Auto) ends the
+// drag: the band editors' changes are no longer held back for it.
+TEST_F(ModeTest, ADragEndsWhenItsDisplayIsLocked)
+{
+    LoadAsRead(VariedBlock(1));
+    Click("vrbHiModeManual");
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuOut1"), Qt::LeftButton);
+    LMyFFTDraw* d = main->EqDisplay(3);
+    QTest::mousePress(d, Qt::LeftButton, Qt::NoModifier, HandlePoint(d, 0));
+    ASSERT_EQ(main->ActiveHandle(), 0);
+    d->setCursor(Qt::CrossCursor);
+    main->EnableControlsForMode(false);
+    EXPECT_EQ(main->ActiveHandle(), -1);
+    EXPECT_NE(d->cursor().shape(), Qt::CrossCursor);
+    sent.clear();
+    MoveHeld(d, HandlePoint(d, 0) + QPoint(30, 30), Qt::LeftButton);
+    QTest::mouseRelease(d, Qt::LeftButton);
+    EXPECT_TRUE(sent.empty());
+}
+
+// The output page in Auto, for a person to look at; written only when
+// QE_SCREENSHOT_DIR names a folder.
+TEST_F(ModeTest, PicturesOfAnOutputPageInAuto)
+{
+    const QString dir = qEnvironmentVariable("QE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set QE_SCREENSHOT_DIR to write the pictures";
+    LoadAsRead(VariedBlock(1));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    Get<QAction>("English")->trigger();
+    for (const char* page : {"rzbMenuOut1", "rzbMenuOut3"}) {
+        QTest::mouseClick(Get<BitmapButton>(page), Qt::LeftButton);
+        for (const char* mode : {"vrbHiModeAuto", "vrbHiModeManual"}) {
+            Click(mode);
+            ASSERT_TRUE(DeferredTimersFired());
+            const QString file = QString("mode-%1-%2.png").arg(QString(page).mid(7), QString(mode).mid(9));
+            EXPECT_TRUE(main->grab().save(QDir(dir).filePath(file))) << file.toStdString();
+        }
+    }
 }

@@ -2,8 +2,13 @@
 // send path, the model and the named controls.
 #include "ChannelFixture.h"
 
+#include <QAction>
 #include <QDialog>
 
+#include <QImage>
+
+#include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -38,6 +43,59 @@ TEST_F(ChannelTest, MutesGoOutAtOnceAndTheirTwinsFollow)
     Click("rzbAllMute");
     EXPECT_EQ(Frames(), (List{Now(CmdCode::MUTE, {13, 1}), Now(CmdCode::MUTE, {13, 0})}));
     EXPECT_EQ(Model().GetMuteWord(), (1 << 5) | (1 << 6));
+}
+
+TEST_F(ChannelTest, PressedButtonsLookPlainlyApartFromRaisedOnes)
+{
+    // The mean colour of a button's face as drawn.
+    auto face = [](QWidget* w) {
+        const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+            }
+        const double n = double(image.width()) * image.height();
+        return std::array<double, 3>{r / n, g / n, b / n};
+    };
+    // Mutes, all-mute and the other buttons that stay down, each on its page.
+    const struct {
+        const char* page;
+        const char* button;
+    } buttons[] = {
+        {"rzbMenuOut1", "rzbGainMuteOut1"}, {"rzbMenuGain", "rzbGainMuteBackupOut3"}, {"rzbMenuGain", "rzbAllMute"},
+        {"rzbMenuOut2", "rzbPhaseOut2"},    {"rzbMenuInA", "rzbInvInA"},               {"rzbMenuInA", "rzbGateInA"},
+        {"rzbMenuInA", "rzbLowCutBypassInA"}, {"rzbMenuInA", "rzbFbtLevel3InA"},       {"rzbMenuInC", "rzbIn2"},
+        {"rzbMenuOut5", "rzbEchoStereo"},   {"rzbMenuInC", "rzbEq4InC"},
+    };
+    for (const auto& c : buttons) {
+        SCOPED_TRACE(c.button);
+        ShowPage(c.page);
+        auto* b = Get<BitmapButton>(c.button);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isVisible());
+        const bool was = b->IsDown();
+        b->SetDown(false);
+        const auto raised = face(b);
+        b->SetDown(true);
+        const auto pressed = face(b);
+        b->SetDown(was);
+        const double apart = std::hypot(pressed[0] - raised[0], pressed[1] - raised[1], pressed[2] - raised[2]);
+        EXPECT_GE(apart, 90.0) << "pressed and raised faces differ by " << apart << " only";
+    }
+    // A mute pressed through the window looks pressed on both pages.
+    ShowPage("rzbMenuGain");
+    const auto unmuted = face(Get<BitmapButton>("rzbGainMuteBackupOut2"));
+    Click("rzbGainMuteBackupOut2");
+    ASSERT_TRUE(Model().GetMute(4));
+    const auto muted = face(Get<BitmapButton>("rzbGainMuteBackupOut2"));
+    EXPECT_GE(std::hypot(muted[0] - unmuted[0], muted[1] - unmuted[1], muted[2] - unmuted[2]), 90.0);
+    ShowPage("rzbMenuOut2");
+    const auto twin = face(Get<BitmapButton>("rzbGainMuteOut2"));
+    EXPECT_GE(std::hypot(twin[0] - unmuted[0], twin[1] - unmuted[1], twin[2] - unmuted[2]), 90.0);
 }
 
 TEST_F(ChannelTest, PolarityOfTheOutputs)
@@ -135,6 +193,22 @@ TEST_F(ChannelTest, MusicSourceGains)
     EXPECT_EQ(Text("cvdBgmGain"), "  5");
     EXPECT_EQ(Model().GetPreGain(0), 30);
     EXPECT_EQ(Model().GetPreGain(1), 5);
+}
+
+TEST_F(ChannelTest, MusicSourceGainsAreNamedInEveryLanguage)
+{
+    ShowPage("rzbMenuInC");
+    for (const char* language : {"ChineseSimplified", "English", "ChineseTraditional"}) {
+        SCOPED_TRACE(language);
+        Get<QAction>(language)->trigger();
+        for (const auto& [name, caption] : {std::pair{"lbDvdGain", "VOD"}, std::pair{"lbBgmGain", "BGM"}}) {
+            auto* label = Get<Label>(name);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), caption) << name;
+            EXPECT_TRUE(label->isVisible()) << name;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+        }
+    }
 }
 
 // --- Delays: stored and sent on release ------------------------------------------

@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, PagePictures)
         const QString prefix = QString(language) == "English" ? "en-" : "";
         for (const auto& p : pages) {
             QTest::mouseClick(Get<BitmapButton>(p.button), Qt::LeftButton);
-            QTest::qWait(20);
+            ASSERT_TRUE(DeferredTimersFired());
             EXPECT_TRUE(main->grab().save(QDir(dir).filePath(prefix + p.file))) << p.file;
         }
     }

@@ -1,3 +1,4 @@
+#include "common/Waits.h"
 #include "platform/ControlHooks.h"
 #include "platform/Controls.h"
 
@@ -130,7 +131,10 @@ TEST_F(HooksTest, ALostReleaseIsReportedOnceInItsPlace)
         std::function<void(HooksTest&)> lose;
     } cases[] = {
         {"focus moved by Tab", false, [](HooksTest& t) { QTest::keyPress(t.bar, Qt::Key_Tab); }},
-        {"focus moved from code", true, [](HooksTest& t) { t.other->setFocus(Qt::OtherFocusReason); }},
+        {"focus moved from code over a held key", false,
+         [](HooksTest& t) { t.other->setFocus(Qt::OtherFocusReason); }},
+        {"focus moved by Tab over a held mouse button", true,
+         [](HooksTest& t) { t.other->setFocus(Qt::TabFocusReason); }},
         {"window deactivated", true,
          [](HooksTest& t) {
              QWidget elsewhere;
@@ -166,7 +170,7 @@ TEST_F(HooksTest, ALostReleaseIsReportedOnceInItsPlace)
         else
             QTest::keyPress(bar, Qt::Key_Left);
         c.lose(*this);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(RunEventsUntil([this] { return log.lines.size() >= 2; })) << "the lost release was never reported";
         const std::string kind = c.mouse ? "mouse" : "key";
         EXPECT_EQ(log.lines, (Lines{"press " + kind, "lost " + kind}));
         EXPECT_FALSE(ControlHooks::Of(bar)->KeyHeld() || ControlHooks::Of(bar)->MouseHeld());
@@ -177,6 +181,49 @@ TEST_F(HooksTest, ALostReleaseIsReportedOnceInItsPlace)
             EXPECT_EQ(log.lines.size(), 2u);
         }
     }
+}
+
+// The program moving the focus itself leaves a held mouse button held: the
+// pointer keeps its grab, so the release still comes to the control.
+TEST_F(HooksTest, TheProgramsOwnFocusMoveLosesNoHeldMouseButton)
+{
+    log.Watch(bar);
+    ControlHooks::Of(bar)->onEnter = nullptr;
+    ControlHooks::Of(bar)->onExit = nullptr;
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(5, bar->height() / 2));
+    other->setFocus(Qt::OtherFocusReason);
+    edit->setFocus(Qt::OtherFocusReason);
+    bar->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ControlHooks::Of(bar)->MouseHeld());
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(5, bar->height() / 2));
+    EXPECT_EQ(log.lines, (Lines{"press mouse", "release mouse"}));
+}
+
+// A button held by the mouse stays pressed over the program's own focus
+// move, and the release clicks it; a held key's press ends there.
+TEST_F(HooksTest, AButtonHeldByTheMouseStaysPressedOverTheProgramsFocusMove)
+{
+    log.Watch(button);
+    ControlHooks::Of(button)->onEnter = nullptr;
+    ControlHooks::Of(button)->onExit = nullptr;
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::mousePress(button, Qt::LeftButton);
+    other->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(button->isDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(log.lines, (Lines{"press mouse", "release mouse"}));
+
+    log.lines.clear();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(button, Qt::Key_Space);
+    other->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(button->isDown());
+    QTest::keyRelease(other, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 1) << "the key came up elsewhere";
+    EXPECT_EQ(log.lines, (Lines{"press key", "lost key"}));
 }
 
 TEST_F(HooksTest, ALostMouseReleaseOnAButtonEndsItsPressWithoutAClick)

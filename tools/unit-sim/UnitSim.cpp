@@ -423,6 +423,11 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
         }
         return;
     }
+    case 0x49: // one feedback filter of the echo: band, kind, frequency (2 bytes), characteristic
+        if (p.size() >= 5 && p[0] < echoFilters.size())
+            echoFilters[p[0]].assign(p.begin(), p.begin() + 5);
+        replies.push_back(Reply(ACK, {}));
+        return;
     default: // parameter commands and everything else are acknowledged
         UnitSimApplyCommand(code, p, block);
         replies.push_back(Reply(ACK, {}));
@@ -462,6 +467,11 @@ std::size_t UnitSim::WireFaults() const { std::lock_guard<std::mutex> g(lock); r
 std::uint8_t UnitSim::Address() const { std::lock_guard<std::mutex> g(lock); return address; }
 void UnitSim::SetAddress(std::uint8_t a) { std::lock_guard<std::mutex> g(lock); address = a; }
 BSTM UnitSim::Block() const { std::lock_guard<std::mutex> g(lock); return block; }
+BSTM UnitSim::EchoFeedbackFilter(int band) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return band >= 0 && band < static_cast<int>(echoFilters.size()) ? echoFilters[static_cast<std::size_t>(band)] : BSTM{};
+}
 
 void UnitSim::SetBlock(const BSTM& b)
 {

@@ -101,6 +101,10 @@ public:
     void SetLock(const std::string& password, bool locked);
     bool Locked() const;
     void SetIndicators(std::uint8_t compBits, std::uint8_t inputBits);
+    // The echo's feedback filter of band 0 (low cut), 1 or 2 (high cuts) as
+    // the unit last took it: band, filter kind, frequency index (2 bytes),
+    // characteristic. No part of the parameter block; empty until set.
+    BSTM EchoFeedbackFilter(int band) const;
 
     // Every frame the unit took as addressed to it (or broadcast), in order.
     std::vector<BSTM> Received() const;
@@ -135,6 +139,7 @@ private:
     std::uint8_t compBits = 0;
     std::uint8_t inputBits = 0;
     int indicatorsSent = -1; // the bits last sent in replies 65 and 66
+    std::array<BSTM, 3> echoFilters;
     bool silent = false;
     int replyDelay = 0;
     int replyAddress = -1;
