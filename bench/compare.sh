@@ -24,7 +24,7 @@ for side in before after; do
     [ "$side" = after ] && src="$here"
     cmake -S "$src" -B "$work/$side-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQE_BUILD_TESTS=ON >/dev/null
     # shellcheck disable=SC2086
-    cmake --build "$work/$side-build" -j4 --target $targets >/dev/null
+    cmake --build "$work/$side-build" -j"$(nproc)" --target $targets >/dev/null
 done
 for bench in band/bench_band graphs/bench_graphs fill/bench_fill startup/bench_startup connect/bench_connect; do
     for side in before after; do

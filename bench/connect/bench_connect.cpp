@@ -27,7 +27,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,6 +54,62 @@ bool Spin(const std::function<bool()>& cond, int ms)
     return true;
 }
 
+// The pseudo-terminal's own turnaround: a client that does nothing but
+// answer each reply with the next request of the same read, as fast as it
+// can, through the same simulated unit. What the kernel and the simulated
+// unit's thread take to pass the bytes on is in here, none of an editor's
+// work. Returns the time summed over the read's requests, as the editor's is,
+// or a negative number when the line failed.
+double TurnaroundFloorMs(UnitSimPty& pty)
+{
+    const int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    termios tio{};
+    if (::tcgetattr(fd, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::tcsetattr(fd, TCSANOW, &tio);
+    }
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> steps{{CmdCode::PARAM_READ, 0}, {CmdCode::READ_START, 0}};
+    for (int s = 0; s < 16; ++s)
+        steps.emplace_back(CmdCode::SLOT_INFO, static_cast<std::uint8_t>(s));
+    for (int k = 0; k < 32; ++k)
+        steps.emplace_back(CmdCode::PARAM_CHUNK, static_cast<std::uint8_t>(k));
+    pty.TakeReactions();
+    bool ok = true;
+    for (const auto& [code, arg] : steps) {
+        const BSTM frame = LCmd::MakeFrame(1, code, &arg, code == CmdCode::PARAM_READ || code == CmdCode::READ_START ? 0 : 1);
+        if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) {
+            ok = false;
+            break;
+        }
+        BSTM in;
+        std::uint8_t buf[512];
+        while (!LCmd::IsWholeFrame(in)) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 2000) <= 0) {
+                ok = false;
+                break;
+            }
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            in.insert(in.end(), buf, buf + n);
+        }
+        if (!ok)
+            break;
+    }
+    ::close(fd);
+    double sum = 0;
+    for (const UnitSimPty::Reaction& reaction : pty.TakeReactions())
+        if (reaction.code == CmdCode::READ_START || reaction.code == CmdCode::SLOT_INFO
+            || reaction.code == CmdCode::PARAM_CHUNK)
+            sum += reaction.ms;
+    return ok ? sum : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,6 +128,15 @@ int main(int argc, char** argv)
     if (!pty.Start()) {
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
+    }
+    std::vector<double> floorMs;
+    for (int r = 0; r < rounds; ++r) {
+        const double ms = TurnaroundFloorMs(pty);
+        if (ms < 0) {
+            std::fprintf(stderr, "the pseudo-terminal did not answer a plain client\n");
+            return 1;
+        }
+        floorMs.push_back(ms);
     }
     // Modal windows wait in a loop of our own until they close.
     ShellWindow::SetModalRunner([](ShellWindow* w) {
@@ -119,7 +188,7 @@ int main(int argc, char** argv)
             }
         }
         ownMs.push_back(own);
-        share.push_back(100.0 * own / line);
+        share.push_back(100.0 * (own - Median(floorMs)) / line);
         if (r == 0)
             rssFirst = ResidentMb();
     }
@@ -131,7 +200,9 @@ int main(int argc, char** argv)
     std::printf("  its bytes on a 115200-baud line:             %.1f ms\n", Median(lineMs));
     std::printf("  the editor's own time beyond the line, over %d requests, fill excluded: median %.2f ms\n", requests,
                 Median(ownMs));
-    std::printf("  as a share of the line time: median %.2f %%   target < %g %%: %s\n", Median(share),
+    std::printf("  of it the pseudo-terminal's own turnaround (a client that only answers): median %.2f ms\n",
+                Median(floorMs));
+    std::printf("  the editor's own time beyond line and turnaround, as a share of the line time: median %.2f %%   target < %g %%: %s\n", Median(share),
                 kShareTargetPercent, Verdict(Median(share) < kShareTargetPercent));
     std::printf("  resident size after the first read %.2f MB, after %d reads %.2f MB: %+.2f MB\n", rssFirst, rounds,
                 rssLast, rssLast - rssFirst);
