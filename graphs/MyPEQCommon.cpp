@@ -188,6 +188,28 @@ void PeqTypeList::FitTexts()
         setFont(f);
 }
 
+void PeqTypeList::changeEvent(QEvent* e)
+{
+    // The combo box answers a font change by building its popup list, a
+    // window of its own, to hand it the font. The editors hold dozens of
+    // lists and few are ever opened: the popup gets the font when it opens.
+    if (e->type() == QEvent::FontChange && !popupFontSet) {
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
+}
+
+void PeqTypeList::showPopup()
+{
+    if (!popupFontSet) {
+        popupFontSet = true;
+        QEvent fontChange(QEvent::FontChange);
+        QComboBox::changeEvent(&fontChange);
+    }
+    QComboBox::showPopup();
+}
+
 void PeqTypeList::resizeEvent(QResizeEvent* e)
 {
     QComboBox::resizeEvent(e);

@@ -50,10 +50,15 @@ public:
     // Takes the largest font, up to its own, in which every item fits the
     // closed list; called whenever the items or the size change.
     void FitTexts();
+    void showPopup() override;
 
 protected:
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    bool popupFontSet = false;
 };
 
 // Bypass button with a plain background colour of its own.
