@@ -33,6 +33,13 @@ public:
     std::function<void()> onEnter;
     std::function<void()> onExit;
     std::function<void(QMouseEvent*)> onMousePress;
+    // Sets the text unless it is already shown: a fill sets every box, most
+    // to what they show, and laying a text out again is what a box costs.
+    void ShowText(const QString& text)
+    {
+        if (text != this->text())
+            setText(text);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -5,9 +5,12 @@
 // of all the read's bytes. The editor's own time is what it adds beyond the
 // line: from each answer written to the pseudo-terminal to the next request
 // read from it, summed over the read's requests after the first and before
-// the one that follows the fill (the fill excluded), as a share of the line
-// time. At 100 % and at 200 % screen scale; then the resident size after the
-// first read and the last.
+// the one that follows the fill (the fill excluded). Of that, the
+// pseudo-terminal itself takes a part (the kernel and the simulated unit's
+// thread passing the bytes on), measured after each read with a plain client
+// that only answers; what is left is the editor's, reported as a share of
+// the line time. At 100 % and at 200 % screen scale; then the resident size
+// after the first read and the last.
 //
 //   bench_connect [rounds]      default 10
 #include "bench/BenchSupport.h"
@@ -129,15 +132,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
-    std::vector<double> floorMs;
-    for (int r = 0; r < rounds; ++r) {
-        const double ms = TurnaroundFloorMs(pty);
-        if (ms < 0) {
-            std::fprintf(stderr, "the pseudo-terminal did not answer a plain client\n");
-            return 1;
-        }
-        floorMs.push_back(ms);
+    // The plain client reads its own simulated unit, with the same block,
+    // right after each of the editor's reads: the machine's state at the
+    // time is in both figures.
+    UnitSim floorSim;
+    floorSim.SetBlock(block);
+    UnitSimPty floorPty(floorSim);
+    if (!floorPty.Start()) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 1;
     }
+    std::vector<double> floorMs;
     // Modal windows wait in a loop of our own until they close.
     ShellWindow::SetModalRunner([](ShellWindow* w) {
         Spin([w] { return !w->isVisible(); }, 20000);
@@ -188,7 +193,13 @@ int main(int argc, char** argv)
             }
         }
         ownMs.push_back(own);
-        share.push_back(100.0 * (own - Median(floorMs)) / line);
+        const double floor = TurnaroundFloorMs(floorPty);
+        if (floor < 0) {
+            std::fprintf(stderr, "the pseudo-terminal did not answer a plain client\n");
+            return 1;
+        }
+        floorMs.push_back(floor);
+        share.push_back(100.0 * (own - floor) / line);
         if (r == 0)
             rssFirst = ResidentMb();
     }
@@ -213,5 +224,6 @@ int main(int argc, char** argv)
     main.reset();
     ShellWindow::SetModalRunner({});
     pty.Stop();
+    floorPty.Stop();
     return 0;
 }
