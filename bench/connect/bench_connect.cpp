@@ -12,7 +12,7 @@
 // the line time. At 100 % and at 200 % screen scale; then the resident size
 // after the first read and the last.
 //
-//   bench_connect [rounds]      default 10
+//   bench_connect [rounds]      default 30
 #include "bench/BenchSupport.h"
 #include "dialogs/FNetwork.h"
 #include "dialogs/FProcess.h"
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     if (const int done = RunAtEachScale(argc, argv); done >= 0)
         return done;
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
 
     UnitSim sim;
     BSTM block = UnitSim::DefaultBlock();
