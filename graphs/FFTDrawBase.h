@@ -1,8 +1,16 @@
 // The drawing machinery shared by the curve display and the scaled-label
 // display: pages and layout, scaling, axes, grid, labels, titles, curves,
 // band handles with their read-outs, the selected-band fill and the mouse
-// gestures. Everything is drawn into off-screen images; paintEvent only
-// copies the finished screen image.
+// gestures. Everything is drawn into off-screen images at the screen's device
+// pixel ratio; paintEvent only copies the finished screen image. Positions,
+// hit tests and the value-to-pixel mapping are in the control's own (logical)
+// pixels at every ratio.
+//
+// Drawing on the plot page waits until the page is looked at (shown, copied
+// to the screen or asked for): a full redraw asked for again before that is
+// done once, and what was drawn on the page before a full redraw clears it is
+// never drawn at all. Before any value the drawing reads changes, the waiting
+// work is done with the values it was asked with.
 #pragma once
 
 #include "graphs/FFTDrawCommon.h"
@@ -12,7 +20,10 @@
 
 #include <array>
 #include <functional>
+#include <limits>
+#include <map>
 #include <optional>
+#include <tuple>
 
 class FFTDrawBase : public QWidget {
   Q_OBJECT
@@ -109,11 +120,11 @@ class FFTDrawBase : public QWidget {
   const TextFont& MouseCoordFont() const { return FMouseCoordFont; }
   void SetMouseCoordFont(const TextFont& f);
   TFFTNumber FFTNuimber() const { return FFFTNuimber; }
-  void SetFFTNuimber(TFFTNumber v) { FFFTNuimber = v; }
+  void SetFFTNuimber(TFFTNumber v);
   TSampleRate SampleRate() const { return FSampleRate; }
-  void SetSampleRate(TSampleRate v) { FSampleRate = v; }
+  void SetSampleRate(TSampleRate v);
   TColor Color() const { return FColor; }
-  void SetColor(TColor v) { FColor = v; }
+  void SetColor(TColor v);
 
   std::function<void(QObject* sender)> OnChange;
   int Tag = 0;
@@ -197,7 +208,8 @@ class FFTDrawBase : public QWidget {
   std::optional<QRect> BoxRect() const { return FBoxRect; }
 
   // --- pages, for the owner's checks --------------------------------------
-  const TPaintPage& PlotPage() const { return FPlotPage; }
+  // The plot page with every drawing asked for done on it.
+  const TPaintPage& PlotPage() const;
   const TPaintPage& XLabelPage() const { return FXLabelPage; }
   const TPaintPage& YLabelPage() const { return FYLabelPage; }
   const TPaintPage& XTitlePage() const { return FXTitlePage; }
@@ -205,8 +217,10 @@ class FFTDrawBase : public QWidget {
   const TPaintPage& PlotTitlePage() const { return FPlotTitlePage; }
   const TPaintPage& MarginPage() const { return FMarginPage; }
   const TPaintPage& MouseCoordPage() const { return FMouseCoordPage; }
-  // The picture the control shows.
+  // The picture the control shows, in device pixels at DeviceRatio().
   const QImage& ScreenImage() const { return FScreen; }
+  // Device pixels per logical pixel of the pages and the screen image.
+  qreal DeviceRatio() const { return FRatio; }
 
   // One text written on a page: kept for the owner's checks of what a
   // drawing step wrote and where (top-left corner in page pixels).
@@ -216,7 +230,8 @@ class FFTDrawBase : public QWidget {
   };
   const std::vector<WrittenText>& YLabelTexts() const { return FYLabelTexts; }
   const std::vector<WrittenText>& XLabelTexts() const { return FXLabelTexts; }
-  // Texts of the last overlay pass, in plot-page pixels.
+  // Texts of the last overlay pass, then those written on the plot page since
+  // it was last cleared, in plot-page pixels.
   const std::vector<WrittenText>& OverlayTexts() const { return FOverlayTexts; }
 
  protected:
@@ -244,36 +259,77 @@ class FFTDrawBase : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   bool ControlVisible() const;
   bool OnHiddenPage() const;
   void LayoutPages(bool nested);
   void Present(const TPaintPage& page);
-  void PaintOverlays(QPainter& p);
-  void BlockPaint(QPainter& p);
+  // Brings a page to the screen image; returns the device rectangles of the
+  // screen image that changed.
+  std::vector<QRect> ComposePage(const TPaintPage& page);
+  // The window paints the control again where these device pixels lie.
+  void UpdateDevice(const std::vector<QRect>& device);
+  void PaintOverlays(QImage& view, QPoint origin);
+  void BlockPaint(QPainter& p, QImage& view, QPoint origin);
   void LinePaint(QPainter& p, bool dashed);
   void TextPaint(QPainter& p);
   void CuveDisplayPaint(QPainter& p);
-  void PaintHandle(QPainter& p, int i, int penWidth);
-  void PaintParam(QPainter& p, int type, double gain, double x, float frequency, double q,
-                  TColor colour, bool repaint);
+  // A handle's symbol and label, at a plot-page position.
+  struct HandleMark {
+    int sx = 0, sy = 0, shape = 0, index = 0;
+    TColor colour = 0, brush = 0;
+  };
+  void PaintHandle(QPainter& p, const HandleMark& m, int penWidth, bool hatched = true);
+  void RecordHandleText(const HandleMark& m);
+  // The band read-out's texts at their places, as ShowParam and the repaint
+  // write them.
+  std::vector<WrittenText> ParamTexts(int type, double gain, double x, float frequency, double q,
+                                      bool repaint) const;
+  void PaintParamTexts(QPainter& p, const std::vector<WrittenText>& texts, TColor colour);
+  // A handle drawn with the wide pen of the repaint, made once per look and
+  // ratio: its symbol and label as an image, and the device pixels (from the
+  // handle's place) where its hatched brush may show.
+  struct HandleSprite {
+    QImage image;
+    QPoint anchor;  // the handle's place in the image
+    std::vector<QPoint> brush;
+    // Runs of covered pixels in the image's rows: all that is copied.
+    struct Run {
+      int y, x0, x1;
+      bool opaque;
+    };
+    std::vector<Run> runs;
+    QRect bounds;  // of the runs, in the image
+  };
+  const HandleSprite& Sprite(const HandleMark& m, int penWidth);
+  void BlitHandle(QImage& view, QPoint origin, const HandleMark& m);
   // The selected band's area on the plot page, kept while curve, ranges
   // and page size stay the same.
+  struct FillInput {
+    const double* data = nullptr;
+    int count = 0;
+    int type = 0;
+    double gain = 0;
+    quint64 version = 0;
+  };
   struct FillShape {
     bool valid = false;
     quint64 version = 0;
-    std::array<double, 4> bounds{};
+    std::array<double, 5> bounds{};
     std::array<int, 6> key{};
     QPolygonF outline;
     qsizetype curveEnd = 0;
     QImage fillMask;
     QSize maskSize;
-    QPointF maskShift;
+    QPoint maskShift;
   };
-  FillShape& BuildFillShape(int count);
-  void PaintFill(QImage& target, QPoint origin, int count, bool strokeWholePath);
-  void DrawOnePlot(const TPlotListMember& m);
+  FillShape& BuildFillShape(const FillInput& in);
+  void PaintFill(QImage& target, QPoint origin, const FillInput& in, bool strokeWholePath);
+  FillInput SelectedFill() const;
+  struct ColumnSpans;
+  void DrawOnePlot(const TPlotListMember& m, const ColumnSpans* clip = nullptr);
   void DrawBoxOutline();
   void WriteText(QPainter& p, int x, int y, const QString& text,
                  std::vector<WrittenText>* record = nullptr);
@@ -283,6 +339,19 @@ class FFTDrawBase : public QWidget {
   void AfterRangeWrite();
   void AfterLabelFormatWrite(bool xAxis);
   void EnsureScreenSize();
+
+  // The plot page's waiting work: a full redraw and what was drawn on the
+  // page after it, done by SettlePlotPage.
+  void SettlePlotPage();
+  // Values the drawing reads are about to change: the waiting work is done
+  // first, unless a full redraw that clears it follows.
+  void InputsChanging(bool redrawFollows);
+  void DropPlotPageWork();
+  void AddPageOp(std::function<void(QImage&)> op);
+  void PaintAllPlots();
+  void PaintGrid(QImage& img);
+  void PaintTicks(QImage& img);
+  void PaintAxis(QImage& img);
 
   int FLineSize = 0;
   std::unique_ptr<TPlotList> FPlotList;
@@ -349,13 +418,57 @@ class FFTDrawBase : public QWidget {
 
   TColor FColor = 0;
   QImage FScreen;  // what paintEvent copies to the widget
+  qreal FRatio = 1.0;  // of the pages and the screen image
   bool FInPaint = false;
+  bool FInPass = false;  // painting the overlays onto the screen image
+  QPoint FPassOrigin;   // of the plot page on the view being painted
   std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
+  std::size_t FPassTextCount = 0;  // texts of the last overlay pass, first in FOverlayTexts
   QString FXLabelKey, FYLabelKey;
   mutable std::vector<std::pair<double, bool>> FVertGrid;
   mutable std::array<double, 9> FVertGridKey{};
   mutable bool FVertGridValid = false;
-  // The plot page changed while the control was on a hidden page.
-  bool FPlotPageStale = false;
+  // Pages copied while the control was on a hidden page, oldest first; they
+  // reach the screen image when it is shown.
+  std::vector<const TPaintPage*> FStalePages;
+  bool FRedrawPending = false;
+  struct PlainValues {
+    TColor color = 0;
+    TFFTNumber fftNumber = n256;
+    TSampleRate sampleRate = n48000;
+  } FRedrawPlain;
+  // Per device column of the plot page, the rows [top, bottom) that
+  // something covers there.
+  struct ColumnSpans {
+    std::vector<int> top, bottom;
+    bool any = false;
+    void Reset(int width);
+    void Add(int x0, int x1, int y0, int y1);
+  };
+  // Calls cover(x0, x1, y0, y1) for every device rectangle the curve's pen
+  // lays down, in drawing order.
+  template <class Cover>
+  void WalkCurve(const TPlotListMember& m, Cover cover) const;
+  // Where the curves lie on the page; the page's pixels changed since the
+  // screen image last took them (everywhere, or in these spans); the grid,
+  // ticks and axes drawn once for the page and the values they follow.
+  ColumnSpans FCurveSpans, FPageDamage;
+  bool FPageDamageAll = true;
+  quint64 FPaintedGeneration = 0;
+  QImage FBackground;
+  // What the overlays of a screen update cover (device rectangles in
+  // plot-page pixels): each handle, text and line with a signature of its
+  // look, and the fill's bands; for the update being made and the one before.
+  struct PassItem {
+    QRect rect;
+    quint64 look;
+    bool operator==(const PassItem& o) const { return rect == o.rect && look == o.look; }
+  };
+  std::vector<PassItem> FPassItems, FShownItems;
+  std::vector<QRect> FPassFill, FShownFill;
+  void AddPassItem(const QRect& onView, quint64 look);
+  std::array<double, 28> FBackgroundKey{};
+  std::vector<std::function<void(QImage&)>> FPageOps;
+  std::map<std::tuple<int, int, TColor, int>, HandleSprite> FSprites;
   quint64 FXLabelGeneration = 0, FYLabelGeneration = 0;
 };

@@ -141,27 +141,48 @@ quint64 NextGeneration() {
 }
 }  // namespace
 
-void TPaintPage::SetBounds(int left, int top, int right, int bottom) {
+void TPaintPage::SetBounds(int left, int top, int right, int bottom, qreal ratio) {
   // A page is never given a negative size: a band that does not fit is empty.
   const int w = std::max(0, right - left);
   const int h = std::max(0, bottom - top);
-  if (bitmap_.width() != w || bitmap_.height() != h) {
-    bitmap_ = (w > 0 && h > 0) ? QImage(w, h, QImage::Format_RGB32) : QImage();
+  if (!(ratio > 0)) ratio = 1.0;
+  const QRect device(QPoint(DeviceEdge(left, ratio), DeviceEdge(top, ratio)),
+                     QPoint(DeviceEdge(left + w, ratio) - 1, DeviceEdge(top + h, ratio) - 1));
+  if (deviceRect_.size() != device.size() || ratio_ != ratio || screenRect_.size() != QSize(w, h)) {
+    // New pixels, black until drawn, made when first used.
+    bitmap_ = QImage();
     generation_ = NextGeneration();
-    if (!bitmap_.isNull()) bitmap_.fill(Qt::black);
   }
+  ratio_ = ratio;
   screenRect_ = QRect(left, top, w, h);
+  deviceRect_ = device;
 }
 
-void TPaintPage::Clear(TColor colour) {
-  if (IsEmpty()) return;
-  generation_ = NextGeneration();
-  // Row by row: a plain fill, without the painter's machinery.
-  const quint32 pixel = ColorFromTColor(colour).rgb();
-  for (int y = 0; y < bitmap_.height(); ++y) {
-    auto* row = reinterpret_cast<quint32*>(bitmap_.scanLine(y));
-    std::fill(row, row + bitmap_.width(), pixel);
+const QImage& TPaintPage::Bitmap() const {
+  if (bitmap_.isNull() && !IsEmpty() && !deviceRect_.isEmpty()) {
+    bitmap_ = QImage(deviceRect_.size(), QImage::Format_RGB32);
+    bitmap_.setDevicePixelRatio(ratio_);
+    bitmap_.fill(Qt::black);
   }
+  return bitmap_;
+}
+
+QImage& TPaintPage::Bitmap() {
+  static_cast<const TPaintPage*>(this)->Bitmap();
+  return bitmap_;
+}
+
+void TPaintPage::MarkChanged() { generation_ = NextGeneration(); }
+
+void TPaintPage::Clear(TColor colour) {
+  if (IsEmpty() || deviceRect_.isEmpty()) return;
+  generation_ = NextGeneration();
+  const QColor c = ColorFromTColor(colour);
+  if (bitmap_.isNull()) {
+    bitmap_ = QImage(deviceRect_.size(), QImage::Format_RGB32);
+    bitmap_.setDevicePixelRatio(ratio_);
+  }
+  bitmap_.fill(c);
 }
 
 TPlotList::TPlotList(const TPlotList& other) {

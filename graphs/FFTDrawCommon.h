@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -67,29 +69,50 @@ QFont DefaultDisplayFont();
 // Font size in points turned into pixels at the 96 dots per inch of the pages.
 int PointsToPixels(int points);
 
-// One off-screen region of a display.
+// One off-screen region of a display. Its bounds are in the control's own
+// (logical) pixels; its bitmap holds them at the screen's device pixel ratio,
+// with that ratio set on the image, so a painter draws on it in logical
+// coordinates at full detail. The bitmap is made on first use: a display on a
+// page nobody looks at costs no pixels.
 class TPaintPage {
  public:
-  void SetBounds(int left, int top, int right, int bottom);
+  void SetBounds(int left, int top, int right, int bottom, qreal ratio = 1.0);
   void Clear(TColor colour);
   void SetFont(const TextFont& font) { font_ = font; }
   const TextFont& Font() const { return font_; }
 
-  QImage& Bitmap() { return bitmap_; }
-  const QImage& Bitmap() const { return bitmap_; }
-  QRect ScreenRect() const { return screenRect_; }  // on the control
-  int Width() const { return bitmap_.width(); }
-  int Height() const { return bitmap_.height(); }
-  bool IsEmpty() const { return bitmap_.isNull() || bitmap_.width() <= 0 || bitmap_.height() <= 0; }
+  QImage& Bitmap();
+  const QImage& Bitmap() const;
+  QRect ScreenRect() const { return screenRect_; }  // on the control, logical pixels
+  // The same region in device pixels on the control's screen image; pages
+  // side by side share their edges there too.
+  QRect DeviceRect() const { return deviceRect_; }
+  qreal Ratio() const { return ratio_; }
+  int Width() const { return screenRect_.width(); }  // logical pixels
+  int Height() const { return screenRect_.height(); }
+  bool IsEmpty() const { return screenRect_.width() <= 0 || screenRect_.height() <= 0; }
   // Changes whenever the page is cleared or given new pixels.
   quint64 Generation() const { return generation_; }
+  // The pixels were changed by hand.
+  void MarkChanged();
 
  private:
-  QImage bitmap_;
+  mutable QImage bitmap_;
   QRect screenRect_;
+  QRect deviceRect_;
+  qreal ratio_ = 1.0;
   TextFont font_;
   quint64 generation_ = 0;
 };
+
+// Device pixel of a logical position on a page of ratio r, truncated as the
+// logical positions are; and the device edge of a logical edge, rounded so
+// that neighbouring regions meet without gap or overlap.
+inline int DevicePos(double logical, qreal r) { return TruncPixel(logical * r); }
+inline int DeviceEdge(int logical, qreal r) { return static_cast<int>(std::lround(logical * r)); }
+// Device thickness of a one-pixel line: whole device pixels, never thinner
+// than one, so lines come out evenly at fractional ratios too.
+inline int DeviceLine(qreal r) { return std::max(1, static_cast<int>(std::lround(r))); }
 
 struct TPlotListMember {
   std::vector<double> x;

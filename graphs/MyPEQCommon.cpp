@@ -188,6 +188,28 @@ void PeqTypeList::FitTexts()
         setFont(f);
 }
 
+void PeqTypeList::changeEvent(QEvent* e)
+{
+    // The combo box answers a font change by building its popup list, a
+    // window of its own, to hand it the font. The editors hold dozens of
+    // lists and few are ever opened: the popup gets the font when it opens.
+    if (e->type() == QEvent::FontChange && !popupFontSet) {
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
+}
+
+void PeqTypeList::showPopup()
+{
+    if (!popupFontSet) {
+        popupFontSet = true;
+        QEvent fontChange(QEvent::FontChange);
+        QComboBox::changeEvent(&fontChange);
+    }
+    QComboBox::showPopup();
+}
+
 void PeqTypeList::resizeEvent(QResizeEvent* e)
 {
     QComboBox::resizeEvent(e);
@@ -339,7 +361,7 @@ PeqEditorBase::PeqEditorBase(QWidget* parent, Config cfg)
         r.q->onMousePress = [this, i](QMouseEvent* e) { EditMouseDown(i, e); };
         r.qUd = makeUpDown(0, 100, r.qFrame);
         r.qUd->onClick = [this, i] { QfactorUpDownClick(i); };
-        r.q->setText(QText(QTableValue(r.qUd->position)));
+        r.q->ShowText(QText(QTableValue(r.qUd->position)));
 
         r.gain = makeEdit(x0 + 2 * c + 24, QStringLiteral("0dB"));
         r.gain->onEnter = [this, i] { GainEntered(i); };
@@ -672,21 +694,21 @@ void PeqEditorBase::DoSetFreqValue(int row, double hz)
     }
     r.freqUd->position = TruncToInt(value);
     freqWork = Precision(1000.0 * std::pow(FreqIndexStep, r.freqUd->position));
-    r.freq->setText(FreqText(freqWork));
+    r.freq->ShowText(FreqText(freqWork));
 }
 
 void PeqEditorBase::DoSetQValue(int row, double qIndex)
 {
     RowControls& r = Row(row);
     r.qUd->position = TruncToInt(qIndex);
-    r.q->setText(QText(QTableValue(r.qUd->position)));
+    r.q->ShowText(QText(QTableValue(r.qUd->position)));
 }
 
 void PeqEditorBase::DoSetGainValue(int row, double db)
 {
     RowControls& r = Row(row);
     r.gainUd->position = TruncToInt(db * config.gainStepsPerDb);
-    r.gain->setText(GainText(db));
+    r.gain->ShowText(GainText(db));
 }
 
 void PeqEditorBase::DoSetEqParamValue(int row, double hz, double qIndex, double db, int type, bool bypass)
@@ -788,9 +810,9 @@ void PeqEditorBase::FrequencyEntered(int row)
         // "00", "0.0" or "0k" are no frequency at all: the bottom of the scale.
         const int index = value > 0.0 ? FreqToIndex(value, inKHz ? 1 : 0) : FreqIndexMin;
         r.freqUd->position = index - FreqIndex1kHz;
-        r.freq->setText(FreqText(IndexToFrequency(index)));
+        r.freq->ShowText(FreqText(IndexToFrequency(index)));
     } else {
-        r.freq->setText(FreqText(IndexToFrequency(r.freqUd->position + FreqIndex1kHz)));
+        r.freq->ShowText(FreqText(IndexToFrequency(r.freqUd->position + FreqIndex1kHz)));
         r.freq->end(false);
     }
     Touch(row);
@@ -810,7 +832,7 @@ void PeqEditorBase::QfactorEntered(int row)
             v = 0.4;
         r.qUd->position = std::clamp(QToIndex(v), QIndexMin, QIndexMax);
     }
-    r.q->setText(QText(QTableValue(r.qUd->position)));
+    r.q->ShowText(QText(QTableValue(r.qUd->position)));
     if (!ok)
         r.q->end(false);
     Touch(row);
@@ -854,9 +876,9 @@ void PeqEditorBase::GainEntered(int row)
         else if (v > 12.0)
             v = 12.0;
         r.gainUd->position = TruncToInt(v * config.gainStepsPerDb);
-        r.gain->setText(GainText(r.gainUd->position * config.gainPerStep));
+        r.gain->ShowText(GainText(r.gainUd->position * config.gainPerStep));
     } else {
-        r.gain->setText(GainText(r.gainUd->position * config.gainPerStep));
+        r.gain->ShowText(GainText(r.gainUd->position * config.gainPerStep));
         r.gain->end(false);
     }
     Touch(row);
@@ -869,7 +891,7 @@ void PeqEditorBase::FrequencyUpDownClick(int row)
 {
     RowControls& r = Row(row);
     freqWork = Precision(1000.0 * std::pow(FreqIndexStep, r.freqUd->position));
-    r.freq->setText(FreqText(freqWork));
+    r.freq->ShowText(FreqText(freqWork));
     Touch(row);
     Change();
     if (r.freqUd->isVisible())
@@ -879,7 +901,7 @@ void PeqEditorBase::FrequencyUpDownClick(int row)
 void PeqEditorBase::QfactorUpDownClick(int row)
 {
     RowControls& r = Row(row);
-    r.q->setText(QText(QTableValue(r.qUd->position)));
+    r.q->ShowText(QText(QTableValue(r.qUd->position)));
     Touch(row);
     Change();
     if (r.qUd->isVisible())
@@ -890,7 +912,7 @@ void PeqEditorBase::GainUpDownClick(int row)
 {
     RowControls& r = Row(row);
     gainWork = Precision(r.gainUd->position * config.gainPerStep);
-    r.gain->setText(GainText(gainWork));
+    r.gain->ShowText(GainText(gainWork));
     Touch(row);
     Change();
     if (r.gainUd->isVisible())

@@ -33,6 +33,13 @@ public:
     std::function<void()> onEnter;
     std::function<void()> onExit;
     std::function<void(QMouseEvent*)> onMousePress;
+    // Sets the text unless it is already shown: a fill sets every box, most
+    // to what they show, and laying a text out again is what a box costs.
+    void ShowText(const QString& text)
+    {
+        if (text != this->text())
+            setText(text);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -50,10 +57,15 @@ public:
     // Takes the largest font, up to its own, in which every item fits the
     // closed list; called whenever the items or the size change.
     void FitTexts();
+    void showPopup() override;
 
 protected:
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    bool popupFontSet = false;
 };
 
 // Bypass button with a plain background colour of its own.

@@ -50,15 +50,17 @@ constexpr TColor kSelectedReadoutColor = 0x00FFFF;
 
 // 10 log10(x) for a positive, normal x to about 1e-14 dB: the exponent from
 // the bits, the logarithm of the mantissa (brought into [0.707, 1.414)) from
-// the series of atanh. No library call, so a loop over the points
-// vectorises; a block's 4096 points are its costliest step.
+// the series of atanh. No library call and no branch, so a loop over the
+// points vectorises; a block's 4096 points are its costliest step.
 inline double TenLog10(double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  double e = double(static_cast<std::int64_t>((bits >> 52) & 0x7FF) - 1023);
+  // The exponent through a 32-bit integer, which vector units convert.
+  const auto high32 = static_cast<std::int32_t>(bits >> 32);
+  double e = double((high32 >> 20) & 0x7FF) - 1023.0;
   double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const double high = double(m > std::numbers::sqrt2);
-  m *= 1.0 - 0.5 * high;
-  e += high;
+  const bool high = m > std::numbers::sqrt2;
+  m = high ? 0.5 * m : m;
+  e = high ? e + 1.0 : e;
   const double s = (m - 1.0) / (m + 1.0);
   const double s2 = s * s;
   const double p =
@@ -67,7 +69,63 @@ inline double TenLog10(double x) {
   return ln * (10.0 / std::numbers::ln10);
 }
 
+// The squared magnitudes of numerator and denominator at every point, their
+// ratio in dB. Built twice where the compiler can, for processors with and
+// without wide vector units, and chosen when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void MagnitudeDb(const PlotBlock::Coefficients& c, const double* c1, const double* s1, const double* c2,
+                 const double* s2, double* out) {
+  for (int k = 0; k < kCurvePoints; ++k) {
+    const double nr = c.b0 + c.b1 * c1[k] + c.b2 * c2[k];
+    const double ni = c.b1 * s1[k] + c.b2 * s2[k];
+    const double dr = c.a0 + c.a1 * c1[k] + c.a2 * c2[k];
+    const double di = c.a1 * s1[k] + c.a2 * s2[k];
+    // 20 log10(|Num| / |Den|), taken on the squared magnitudes.
+    out[k] = TenLog10((nr * nr + ni * ni) / (dr * dr + di * di));
+  }
+}
+
 }  // namespace
+
+CurveValues::CurveValues(const CurveValues& other)
+    : values_(other.values_ ? std::make_unique<Array>(*other.values_) : nullptr) {}
+
+CurveValues& CurveValues::operator=(const CurveValues& other) {
+  if (this == &other) return *this;
+  if (!other.values_) {
+    values_.reset();
+  } else if (values_) {
+    *values_ = *other.values_;
+  } else {
+    values_ = std::make_unique<Array>(*other.values_);
+  }
+  return *this;
+}
+
+const double* CurveValues::data() const {
+  static const Array zeros{};
+  return values_ ? values_->data() : zeros.data();
+}
+
+CurveValues::Array& CurveValues::Values() {
+  if (!values_) values_ = std::make_unique<Array>();  // all 0
+  return *values_;
+}
+
+void CurveValues::fill(double v) {
+  if (v == 0.0) {
+    values_.reset();
+  } else {
+    Values().fill(v);
+  }
+}
+
+bool operator==(const CurveValues& a, const CurveValues& b) {
+  if (a.IsFlat() && b.IsFlat()) return true;
+  return std::equal(a.begin(), a.end(), b.begin());
+}
 
 double CurveIndexToFrequency(double k) {
   return std::pow(10.0, k * kLog48000 / kCurvePoints);
@@ -216,21 +274,14 @@ bool PlotBlock::DesignFilter(Coefficients& c) const {
 void PlotBlock::ComputeResponse() {
   Coefficients c;
   DesignFilter(c);
-  // A pass-through (a flat kind, an unused section) is 0 dB everywhere.
-  if (c.b0 == 1.0 && c.b1 == 0.0 && c.b2 == 0.0 && c.a0 == 1.0 && c.a1 == 0.0 && c.a2 == 0.0) {
+  // A pass-through (a flat kind, an unused section, a boost or cut of 0 dB,
+  // whose numerator equals its denominator) is 0 dB everywhere.
+  if (c.b0 == c.a0 && c.b1 == c.a1 && c.b2 == c.a2) {
     response.fill(0.0);
     return;
   }
   const PointAngles& t = Angles();
-  for (int k = 0; k < kCurvePoints; ++k) {
-    const double nr = c.b0 + c.b1 * t.c1[k] + c.b2 * t.c2[k];
-    const double ni = c.b1 * t.s1[k] + c.b2 * t.s2[k];
-    const double dr = c.a0 + c.a1 * t.c1[k] + c.a2 * t.c2[k];
-    const double di = c.a1 * t.s1[k] + c.a2 * t.s2[k];
-    // 20 log10(|Num| / |Den|), taken on the squared magnitudes.
-    response[k] = (nr * nr + ni * ni) / (dr * dr + di * di);
-  }
-  for (double& r : response) r = TenLog10(r);
+  MagnitudeDb(c, t.c1.data(), t.s1.data(), t.c2.data(), t.s2.data(), response.data());
   // A notch's zero, a pole's infinity or anything not normal: the library
   // gives its exact limit.
   for (int k = 0; k < kCurvePoints; ++k) {
@@ -277,14 +328,20 @@ void Plot::DrawBlock(int index, float y, int shape) {
 }
 
 void Plot::SumTotal() {
-  // Point by point across all blocks, four points at a time held in
-  // registers: the sum costs one load per block value and one store per point.
+  // Point by point across the blocks, four points at a time held in
+  // registers: the sum costs one load per block value and one store per
+  // point. Flat blocks add nothing and are left out.
   std::array<const double*, kSummedBlocks> r{};
-  for (int i = 0; i < kSummedBlocks; ++i) r[static_cast<std::size_t>(i)] = blocks[static_cast<std::size_t>(i)]->response.data();
+  std::size_t used = 0;
+  for (int i = 0; i < kSummedBlocks; ++i) {
+    const CurveValues& values = blocks[static_cast<std::size_t>(i)]->response;
+    if (!values.IsFlat()) r[used++] = values.data();
+  }
   double* total = blocks[kTotalBlock]->response.data();
   for (int k = 0; k < kCurvePoints; k += 4) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    for (const double* b : r) {
+    for (std::size_t j = 0; j < used; ++j) {
+      const double* b = r[j];
       s0 += b[k];
       s1 += b[k + 1];
       s2 += b[k + 2];

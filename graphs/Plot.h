@@ -5,6 +5,7 @@
 #include "graphs/FFTDrawCommon.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 
 class LMyFFTDraw;
@@ -15,6 +16,45 @@ constexpr double kCurveSampleRate = 96000.0;
 // Frequency in Hz of curve point k, and the curve index of a frequency.
 double CurveIndexToFrequency(double k);
 double FrequencyToCurveIndex(double hz);
+
+// The values of a block's curve, one per curve point, in dB. A flat curve
+// (0 dB everywhere) holds no storage: most blocks of a display stay unused
+// and flat, and twelve displays of 49 blocks would otherwise hold 19 MB.
+// Reading gives the values; writing through the non-const accessors makes
+// the storage first.
+class CurveValues {
+ public:
+  using value_type = double;
+  using iterator = double*;
+  using const_iterator = const double*;
+
+  CurveValues() = default;
+  CurveValues(const CurveValues& other);
+  CurveValues& operator=(const CurveValues& other);
+  CurveValues(CurveValues&&) noexcept = default;
+  CurveValues& operator=(CurveValues&&) noexcept = default;
+
+  static constexpr std::size_t size() { return kCurvePoints; }
+  double operator[](std::size_t k) const { return values_ ? (*values_)[k] : 0.0; }
+  double& operator[](std::size_t k) { return Values()[k]; }
+  const double* data() const;
+  double* data() { return Values().data(); }
+  const double* begin() const { return data(); }
+  const double* end() const { return data() + size(); }
+  double* begin() { return data(); }
+  double* end() { return data() + size(); }
+  // Every value set to v; 0 gives up the storage.
+  void fill(double v);
+  // Holds no storage: every value is 0.
+  bool IsFlat() const { return !values_; }
+
+  friend bool operator==(const CurveValues& a, const CurveValues& b);
+
+ private:
+  using Array = std::array<double, kCurvePoints>;
+  Array& Values();
+  std::unique_ptr<Array> values_;
+};
 
 class PlotBlock {
  public:
@@ -35,7 +75,7 @@ class PlotBlock {
   double frequency = 0.0;
   double gain = 0.0;
   double q = 0.0;
-  std::array<double, kCurvePoints> response{};
+  CurveValues response;
 
  private:
   void StoreDesignValues(double g, double f, double qValue, int t);

@@ -213,20 +213,23 @@ int Run(Application& app, const std::function<void(TfmMain*)>& onShown)
                      "a second start will not find this one.\n",
                      PrivateFolderPath().c_str());
 
-    SplashScreen splash;
-    splash.show();
-    splash.SetProgress(0);
+    // The splash goes once the main window is up: hidden, it would still
+    // hold its picture and its window's pixels (four times as many at 200 %).
+    auto splash = std::make_unique<SplashScreen>();
+    splash->show();
+    splash->SetProgress(0);
 
     std::unique_ptr<TfmMain> main(new TfmMain);
     fmMain = main.get();
     CreateSecondaryWindows(main.get(), [&splash](int done, int total) {
-        splash.SetProgress(10 + done * 90 / total);
+        splash->SetProgress(10 + done * 90 / total);
     });
 
     instance.onRaiseRequest = [w = main.get()] { RaiseMainWindow(w); };
 
     main->show();
-    splash.finish(main.get());
+    splash->finish(main.get());
+    splash.reset();
     if (onShown)
         QTimer::singleShot(0, main.get(), [&onShown, w = main.get()] { onShown(w); });
     const int rc = app.exec();

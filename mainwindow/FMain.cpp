@@ -23,8 +23,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 TfmMain* fmMain = nullptr;
 
@@ -177,8 +181,10 @@ void TfmMain::FormCreate()
         g->setVisible(true);
     if (auto* g = Find<QWidget>(QStringLiteral("rzgParamGain")))
         g->setVisible(true);
-    // 5.
+    // 5. The design size, or the screen's available area where that is
+    //    smaller.
     resize(kDesignWidth, kDesignHeight);
+    fitToScreen();
     if (auto* preset = Find<QWidget>(QStringLiteral("rzgPreset")))
         preset->move(preset->x(), 562);
     // Setting the size runs the resize handler at once, as it does later.
@@ -232,8 +238,41 @@ void TfmMain::grantExtraResend()
 void TfmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    // Shown, the window knows its screen and the frame round it; on another
+    // screen it fits that one.
+    fitToScreen();
+    if (QWindow* handle = windowHandle(); handle && !screenFollowed) {
+        screenFollowed = true;
+        connect(handle, &QWindow::screenChanged, this, [this] { fitToScreen(); });
+    }
+    FormShow();
+}
+
+void TfmMain::fitToScreen()
+{
+    QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    const QSize room = area.size().shrunkBy(margins);
+    const QSize fitted = size().boundedTo(room);
+    if (fitted != size())
+        resize(fitted);
+    if (!isVisible())
+        return;
+    // A window the window system placed partly off the area comes onto it.
+    const QRect placed = frameGeometry();
+    if (!area.contains(placed)) {
+        const int x = std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width()));
+        const int y = std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height()));
+        move(x, y);
+    }
 }
 
 void TfmMain::FormShow() { ApplyLanguage(); }

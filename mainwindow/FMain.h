@@ -374,6 +374,9 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    // The window no larger than the available area of its screen, frame and
+    // all, and lying on it; the resize handler lays out what it gets.
+    void fitToScreen();
     void buildTimers();
     void buildDialogs();
     void bindHandlers();
@@ -446,6 +449,7 @@ private:
     int currentPage = kGainPage;
     bool updatingControls = false;
     bool exitConfirmed = false;
+    bool screenFollowed = false;  // the window's screen changes are followed
     QString language;
     bool gainViewReverb = false;
     bool gainViewMicB = false;

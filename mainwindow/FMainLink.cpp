@@ -100,6 +100,17 @@ void ProcessPosition(int position)
     if (fmProcess)
         fmProcess->SetPosition(position);
 }
+// The same once the reply at hand is handled: the progress bar repaints at
+// once when its value changes, and the link sends the next request only
+// after the reply's handling, so the repaint would hold up every step.
+void ProcessPositionAfterReply(int position)
+{
+    if (fmProcess)
+        QTimer::singleShot(0, fmProcess, [position] {
+            if (fmProcess)
+                fmProcess->SetPosition(position);
+        });
+}
 void ProcessClose()
 {
     if (fmProcess && fmProcess->IsShowing())
@@ -963,7 +974,7 @@ void TfmMain::OnParamChunkReply(std::uint8_t address, const BSTM& payload)
     if (k < kChunkCount - 1) {
         readIndex = k + 1;
         SendNow(CM_MCS_CMD(address, CmdCode::PARAM_CHUNK, static_cast<std::uint8_t>(k + 1)), 1, 1);
-        ProcessPosition(k);
+        ProcessPositionAfterReply(k);
         return;
     }
     readStep = ReadStep::Idle;

@@ -34,8 +34,12 @@ QString BandQText(int position)
 
 void SetControlText(QObject* control, const QString& text)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(control))
-        e->setText(text);
+    // A box already showing the text is left alone: setting it lays the
+    // text out again, and a fill sets every box.
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        if (e->text() != text)
+            e->setText(text);
+    }
     else if (auto* l = qobject_cast<QLabel*>(control))
         l->setText(text);
 }
@@ -93,8 +97,10 @@ bool FillSteps::text(const QString& name, const QString& value)
 {
     if (!ok)
         return false;
-    if (auto* e = w.Find<QLineEdit>(name))
-        e->setText(value);
+    if (auto* e = w.Find<QLineEdit>(name)) {
+        if (e->text() != value)
+            e->setText(value);
+    }
     else if (auto* l = get<QLabel>(name))
         l->setText(value);
     return ok;

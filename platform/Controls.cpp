@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
+#include <QPixmapCache>
+#include <QStyleOptionSlider>
 
 QColor ColorFromBgr(std::uint32_t bgr) { return QColorFromBgr(bgr); }
 
@@ -19,6 +22,29 @@ int TagOf(const QObject* object)
 TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TrackBar::paintEvent(QPaintEvent* event)
+{
+    // The style's drawing of the bar, in bands of rows: a band this size the
+    // raster engine paints at once, where the whole bar it would share out
+    // among helper threads and wait for them, which costs more than the bar
+    // on a window that repaints it at every step of a drag.
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != NoTicks)
+        opt.subControls |= QStyle::SC_SliderTickmarks;
+    QPainter p(this);
+    const int band = std::max(1, int(40 / devicePixelRatioF()));
+    for (const QRect& area : event->region()) {
+        for (int y = area.top(); y <= area.bottom(); y += band) {
+            p.save();
+            p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+            style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+            p.restore();
+        }
+    }
 }
 
 ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent)
@@ -161,6 +187,46 @@ void BitmapButton::paintFace(QPainter& p, bool sunken)
 }
 
 ShapeButton::ShapeButton(QWidget* parent) : BitmapButton(parent) {}
+
+void ShapeButton::paintEvent(QPaintEvent* event)
+{
+    if (isEnabled()) {
+        BitmapButton::paintEvent(event);
+        return;
+    }
+    // A cluster's background looks the same at every paint, and the controls
+    // on it paint again at every change: the background is drawn once per
+    // size, scale and caption and copied from there.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("qe-plate:%1x%2@%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(text(), font().key());
+    QPixmap plate;
+    if (!QPixmapCache::find(key, &plate)) {
+        plate = QPixmap((QSizeF(size()) * ratio).toSize());
+        plate.setDevicePixelRatio(ratio);
+        plate.fill(Qt::transparent);
+        QPainter pp(&plate);
+        pp.setFont(font());
+        pp.setRenderHint(QPainter::Antialiasing);
+        paintFace(pp, false);
+        pp.end();
+        QPixmapCache::insert(key, plate);
+    }
+    // In bands of rows: a band this size the raster engine copies at once,
+    // where a larger one it would share out among helper threads and wait
+    // for them, which costs more than the copy.
+    QPainter p(this);
+    const int band = std::max(1, int(40 / ratio));
+    for (const QRect& area : event->region()) {
+        for (int y = area.top(); y <= area.bottom(); y += band) {
+            p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+            p.drawPixmap(0, 0, plate);
+        }
+    }
+}
 
 void ShapeButton::paintFace(QPainter& p, bool sunken)
 {

@@ -48,6 +48,9 @@ public:
     explicit TrackBar(QWidget* parent = nullptr);
     int Position() const { return value(); }
     void SetPosition(int position) { setValue(position); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Rounded value box. Display boxes are read-only and written by handlers;
@@ -117,6 +120,7 @@ public:
     explicit ShapeButton(QWidget* parent = nullptr);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void paintFace(QPainter& painter, bool sunken) override;
 };
 

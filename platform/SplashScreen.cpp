@@ -1,18 +1,25 @@
 #include "platform/SplashScreen.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 namespace {
+// Drawn at the screen's own scale: a picture of 600 x 400 pixels would be
+// stretched at every repaint of the progress on a scaled screen.
 QPixmap Background()
 {
-    QPixmap pm(600, 400);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(600, 400) * ratio);
+    pm.setDevicePixelRatio(ratio);
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, 400);
     g.setColorAt(0, QColor(20, 40, 70));
     g.setColorAt(1, QColor(5, 10, 20));
-    p.fillRect(pm.rect(), g);
+    p.fillRect(QRect(0, 0, 600, 400), g);
     return pm;
 }
 }

@@ -5,10 +5,11 @@
 // selected-band display, the selected-band controls and the display's
 // screen image) is run at once, so every move pays for a whole redraw, as
 // moves slower than the 1 ms tick do. The window's repaint of what changed
-// is timed apart. Prints the median and the worst tenth of the GUI
-// thread's CPU time and of the wall-clock time per move.
+// follows. Prints the median and the 90th percentile of the GUI thread's
+// CPU time and of the wall-clock time per move, at 100 % and at 200 %
+// screen scale; the target is on the wall-clock time of both together.
 //
-//   bench_band [moves]      default 2000; QT_QPA_PLATFORM decides the screen
+//   bench_band [moves]      default 2000
 #include "bench/BenchSupport.h"
 #include "graphs/LMyFFTDraw.h"
 #include "link/Lunitcontrol.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,22 +27,20 @@
 
 namespace {
 
+constexpr double kTargetMs = 1.5;  // per move, 90th percentile
+
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int done = RunAtEachScale(argc, argv); done >= 0)
+        return done;
     QApplication app(argc, argv);
     const int moves = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     TfmMain window;
@@ -61,6 +59,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the press picked no band\n");
         return 1;
     }
+    app.processEvents();
     // Left to right and back across the plot, swinging up and down.
     struct Series {
         std::vector<double> cpu, wall;
@@ -88,17 +87,19 @@ int main(int argc, char** argv)
         whole.wall.push_back(w2);
     }
     Mouse(display, QEvent::MouseButtonRelease, page.center(), Qt::LeftButton, Qt::NoButton);
-    std::printf("band drag, %d moves, per move        median cpu / wall ms   90th pct cpu / wall ms\n", moves);
+    std::printf("band drag on a %dx%d display at device pixel ratio %g, %d moves\n", display->width(),
+                display->height(), display->devicePixelRatioF(), moves);
+    std::printf("per move, ms                   median cpu / wall   90th pct cpu / wall\n");
     const struct {
         const char* what;
         const Series& s;
-        const char* note;
-    } rows[] = {{"move and deferred redraw:", redraw, "   target < 2 ms"},
-                {"window repaint after it: ", repaint, ""},
-                {"both:                    ", whole, ""}};
+    } rows[] = {{"move and deferred redraw:", redraw}, {"window repaint after it: ", repaint}, {"both:                    ", whole}};
     for (const auto& r : rows)
-        std::printf("%s %10.3f / %6.3f    %10.3f / %6.3f%s\n", r.what, Percentile(r.s.cpu, 0.5),
-                    Percentile(r.s.wall, 0.5), Percentile(r.s.cpu, 0.9), Percentile(r.s.wall, 0.9), r.note);
+        std::printf("  %s  %8.3f / %6.3f       %8.3f / %6.3f\n", r.what, Median(r.s.cpu), Median(r.s.wall),
+                    Percentile(r.s.cpu, 0.9), Percentile(r.s.wall, 0.9));
+    const double p90 = Percentile(whole.wall, 0.9);
+    std::printf("  target: both under %.1f ms at the 90th percentile (wall clock): %.3f ms, %s\n", kTargetMs, p90,
+                Verdict(p90 < kTargetMs));
     fmMain = nullptr;
     return 0;
 }

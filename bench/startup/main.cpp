@@ -1,10 +1,11 @@
 // Start-up benchmark: time from process start to the main window's first
 // showing, and resident memory once the window is up. Runs the editor in
 // child processes (each with a private runtime folder, so a running editor
-// is not disturbed) and prints each run and the median.
+// is not disturbed), at 100 % and at 200 % screen scale, and prints each run
+// and the medians with their targets.
 //
-//   bench_startup [runs]      default 5; QT_QPA_PLATFORM decides the screen
-#include "dialogs/FExit.h"
+//   bench_startup [runs]      default 5 per scale
+#include "bench/BenchSupport.h"
 #include "mainwindow/Entry.h"
 #include "mainwindow/FMain.h"
 
@@ -18,13 +19,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 namespace {
+
+constexpr double kStartTargetMs = 500;
+constexpr double kResidentTargetMb = 100;
 
 // Milliseconds since this process started, from the kernel's start time.
 double MsSinceProcessStart()
@@ -42,17 +45,6 @@ double MsSinceProcessStart()
     return (up - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-double ResidentMb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
 int Child(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
@@ -60,12 +52,13 @@ int Child(int argc, char** argv)
     return RunEditor(argc, argv, [&sinceMain](TfmMain* w) {
         const double fromStart = MsSinceProcessStart();
         const double fromMain = double(sinceMain.nsecsElapsed()) / 1e6;
-        // Let the first pictures settle before reading the memory figure.
-        QTimer::singleShot(500, w, [w, fromStart, fromMain] {
+        // Let the first pictures settle before reading the memory figure,
+        // then leave at once: the search for a unit may have opened its
+        // window by then, and a modal window's loop outlives a quit.
+        QTimer::singleShot(500, w, [fromStart, fromMain] {
             std::printf("startup_ms=%.1f main_to_shown_ms=%.1f rss_mb=%.1f\n", fromStart, fromMain, ResidentMb());
             std::fflush(stdout);
-            w->SetExitConfirmed(true);
-            w->close();
+            _exit(0);
         });
     });
 }
@@ -76,6 +69,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
         return Child(argc, argv);
+    if (const int done = RunAtEachScale(argc, argv); done >= 0)
+        return done;
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<double> startup, rss;
@@ -94,7 +89,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const QByteArray out = child.readAllStandardOutput().trimmed();
-        std::printf("run %d: %s\n", i + 1, out.constData());
+        std::printf("  run %d: %s\n", i + 1, out.constData());
         double s = 0, m = 0, r = 0;
         if (std::sscanf(out.constData(), "startup_ms=%lf main_to_shown_ms=%lf rss_mb=%lf", &s, &m, &r) == 3) {
             startup.push_back(s);
@@ -103,9 +98,9 @@ int main(int argc, char** argv)
     }
     if (startup.empty())
         return 1;
-    std::sort(startup.begin(), startup.end());
-    std::sort(rss.begin(), rss.end());
-    std::printf("median: startup %.1f ms (target < 1500), resident %.1f MB (target < 150)\n",
-                startup[startup.size() / 2], rss[rss.size() / 2]);
+    std::printf("  median start to the shown window %.1f ms   target < %g ms: %s\n", Median(startup), kStartTargetMs,
+                Verdict(Median(startup) < kStartTargetMs));
+    std::printf("  median resident size %.1f MB              target < %g MB: %s\n", Median(rss), kResidentTargetMb,
+                Verdict(Median(rss) < kResidentTargetMb));
     return 0;
 }

@@ -3,6 +3,7 @@
 // settings the editor writes (last folders, lock password) go to a folder of
 // the program's own, not into the tester's home.
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,6 +15,19 @@ public:
     void SetUp() override
     {
         if (!QApplication::instance()) {
+            // The offscreen platform's own screen is 800 x 800, smaller than
+            // the main window's design size, and a window never opens larger
+            // than its screen: the tests get a desktop of a common size.
+            static QTemporaryDir screens;
+            if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.isValid()) {
+                QFile config(screens.filePath(QStringLiteral("screens.json")));
+                if (config.open(QIODevice::WriteOnly)) {
+                    config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+                    config.close();
+                    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+                }
+            }
             static int argc = 1;
             static char name[] = QE_TEST_PROGRAM;
             static char* argv[] = {name, nullptr};

@@ -257,3 +257,28 @@ TEST_F(FillTest, AFirstFillLeavesBandsTheEditRulesWouldCorrectInTheModel)
     EXPECT_EQ(sent, KeepAliveOnly());
     EXPECT_EQ(Get<TMyPEQGain>("peqPeqInA")->GetQIndex(4), 90) << "the shelf shows the model's Q";
 }
+
+// Every fill writes handles and read-outs on all twelve displays, most of
+// them on pages not shown. What a display keeps of them is what its page and
+// its last picture show, not a record of every fill.
+TEST_F(FillTest, RepeatedFillsLeaveNoTextsBehindOnTheDisplays)
+{
+    const BSTM blocks[2] = {VariedBlock(1), VariedBlock(2)};
+    auto texts = [this] {
+        std::vector<std::size_t> n;
+        for (int view = 0; view < 12; ++view)
+            n.push_back(main->PlotOf(view)->Display()->OverlayTexts().size());
+        return n;
+    };
+    for (int i = 0; i < 4; ++i)
+        LoadAsRead(blocks[i % 2]);
+    const std::vector<std::size_t> after4 = texts();
+    for (int i = 0; i < 40; ++i)
+        LoadAsRead(blocks[i % 2]);
+    const std::vector<std::size_t> after44 = texts();
+    for (std::size_t view = 0; view < after4.size(); ++view) {
+        EXPECT_EQ(after44[view], after4[view]) << "display " << view;
+        // A handle's number and a read-out of three lines per band at most.
+        EXPECT_LE(after44[view], std::size_t(4 * 50)) << "display " << view;
+    }
+}

@@ -89,3 +89,32 @@ TEST_F(MainWindowTest, BandTypeListPictures)
         list->hidePopup();
     }
 }
+
+// A list's drop-down shows its items in the list's own font, the one the
+// list took to fit them, also after a language change refits it; a list
+// never opened builds no drop-down at all (the editors hold dozens).
+TEST_F(MainWindowTest, ADropDownUsesItsListsFontAndOnlyAnOpenedListBuildsOne)
+{
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    Get<BitmapButton>("rzbMenuInA")->click();
+    TMyPEQGain* editor = main->EqEditor(0);
+    ASSERT_NE(editor, nullptr);
+    for (int row = 0; row < BandCount(0); ++row)
+        EXPECT_EQ(editor->TypeList(row)->findChild<QAbstractItemView*>(), nullptr) << "row " << row;
+    QComboBox* list = editor->TypeList(0);
+    for (const char* language : {"English", "ChineseSimplified", "English"}) {
+        Get<QAction>(language)->trigger();
+        list->showPopup();
+        QWidget* popup = list->view()->window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, kWaitMs)) << language << ": never dropped down";
+        EXPECT_EQ(list->view()->font().pixelSize(), list->font().pixelSize()) << language;
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_LE(list->view()->fontMetrics().horizontalAdvance(list->itemText(i)),
+                      list->view()->visualRect(list->model()->index(i, 0)).width())
+                << language << " \"" << list->itemText(i).toStdString() << "\"";
+        list->hidePopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, kWaitMs)) << language;
+    }
+    EXPECT_EQ(editor->TypeList(1)->findChild<QAbstractItemView*>(), nullptr);
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <utility>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -82,9 +83,17 @@ void UnitSimPty::Unpublish()
     }
 }
 
+std::vector<UnitSimPty::Reaction> UnitSimPty::TakeReactions()
+{
+    std::lock_guard<std::mutex> g(reactionLock);
+    awaitingReaction = false;
+    return std::exchange(reactions, {});
+}
+
 void UnitSimPty::Run()
 {
     using Clock = std::chrono::steady_clock;
+    Clock::time_point lastWrite;
     std::multimap<Clock::time_point, BSTM> due;
     std::uint8_t buf[1024];
     while (!stop.load()) {
@@ -107,6 +116,14 @@ void UnitSimPty::Run()
             if (n > 0) {
                 bytesIn += static_cast<std::uint64_t>(n);
                 const auto at = Clock::now();
+                {
+                    std::lock_guard<std::mutex> g(reactionLock);
+                    if (awaitingReaction) {
+                        const int code = n >= 6 && buf[0] == 0x10 && buf[1] == 0x02 ? buf[5] : -1;
+                        reactions.push_back({code, std::chrono::duration<double, std::milli>(at - lastWrite).count()});
+                        awaitingReaction = false;
+                    }
+                }
                 for (auto& out : sim.Feed(buf, static_cast<std::size_t>(n)))
                     due.emplace(at + std::chrono::milliseconds(out.delayMs), std::move(out.bytes));
             }
@@ -133,6 +150,9 @@ void UnitSimPty::Run()
                 }
             }
             bytesOut += done;
+            std::lock_guard<std::mutex> g(reactionLock);
+            lastWrite = Clock::now();
+            awaitingReaction = true;
         }
     }
 }

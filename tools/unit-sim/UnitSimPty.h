@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 class UnitSimPty {
 public:
@@ -31,6 +33,16 @@ public:
     std::uint64_t BytesIn() const { return bytesIn.load(); }
     std::uint64_t BytesOut() const { return bytesOut.load(); }
 
+    // How long the other side took to answer us: from each write of ours to
+    // the first bytes that came in after it, with the command code of the
+    // frame they start (-1 when they start none). Taking them empties the
+    // record; the first bytes after a take count only after a write.
+    struct Reaction {
+        int code;
+        double ms;
+    };
+    std::vector<Reaction> TakeReactions();
+
 private:
     void Run();
     void Unpublish();
@@ -45,4 +57,7 @@ private:
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> bytesIn{0};
     std::atomic<std::uint64_t> bytesOut{0};
+    std::mutex reactionLock;
+    std::vector<Reaction> reactions;
+    bool awaitingReaction = false;
 };

@@ -1,0 +1,125 @@
+// The main window on screens of 200 % and 150 % scale: it fits the screen,
+// every control within reach, and a band handle is picked where the display
+// draws it.
+#include "ScaleScreens.h"
+
+#include "graphs/LMyFFTDraw.h"
+#include "graphs/Plot.h"
+#include "mainwindow/FillFixture.h"
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class WindowScale : public FillTest {
+protected:
+    // The window shown on the screen of this ratio, the mic page in front.
+    void ShowOn(qreal ratio)
+    {
+        QScreen* screen = ScreenOfRatio(ratio);
+        ASSERT_TRUE(screen) << "no screen at " << ratio;
+        main->setScreen(screen);
+        main->move(screen->availableGeometry().topLeft());
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get())) << "the window was never shown";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->screen() == screen; }, 5000)) << "never on its screen";
+    }
+};
+
+TEST_F(WindowScale, TheWholeWindowIsOnItsScreenAndScrollsToEveryControl)
+{
+    // 1600 x 1000 device pixels at 150 %: 1067 x 667 for the window.
+    ASSERT_NO_FATAL_FAILURE(ShowOn(1.5));
+    const QRect area = main->screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.contains(main->frameGeometry()); }, 5000))
+        << "the window spreads beyond its screen";
+    EXPECT_LT(main->width(), TfmMain::kDesignWidth);
+    EXPECT_LT(main->height(), TfmMain::kDesignHeight);
+    // Below the design size the canvas scrolls, so every control can be
+    // brought into sight.
+    QScrollArea* scroll = main->ScrollArea();
+    ASSERT_NE(scroll, nullptr);
+    for (const char* name : {"rzbMenuLink", "rzbAllMute"}) {
+        auto* control = Get<QWidget>(name);
+        ASSERT_NE(control, nullptr);
+        scroll->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << name << " cannot be brought into sight";
+        EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
+    }
+}
+
+TEST_F(WindowScale, OnALargeScreenTheWindowHasItsDesignSize)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOn(1.0));
+    EXPECT_EQ(main->size(), QSize(TfmMain::kDesignWidth, TfmMain::kDesignHeight));
+}
+
+class HandlesAtScale : public WindowScale, public ::testing::WithParamInterface<qreal> {};
+
+TEST_P(HandlesAtScale, AHandleIsPickedWhereItIsDrawn)
+{
+    const qreal r = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ShowOn(r));
+    LoadAsRead(VariedBlock(1));
+    QTest::mouseClick(Get<BitmapButton>("rzbMenuInA"), Qt::LeftButton);
+    LMyFFTDraw* d = main->EqDisplay(0);
+    ASSERT_NE(d, nullptr);
+    d->UpdateCurvePage();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            d->repaint();
+            return qFuzzyCompare(d->DeviceRatio(), r);
+        },
+        5000))
+        << "the display never drew at " << r;
+
+    // Band 1's handle is red (as is band 15's, further off): its pixels on
+    // the display's picture near its place, in device pixels, and their
+    // middle in the display's own pixels.
+    const QImage img = d->ScreenImage();
+    const QRgb red = Plot::BandColor(0) == 0x0000FF ? qRgb(255, 0, 0) : 0;
+    ASSERT_NE(red, 0u);
+    const QPoint placed = d->PlotPage().ScreenRect().topLeft() + d->GetBlockPos(0);
+    double sx = 0, sy = 0;
+    int n = 0;
+    const QRect near = QRect(QPoint(int((placed.x() - 12) * r), int((placed.y() - 12) * r)),
+                             QPoint(int((placed.x() + 12) * r), int((placed.y() + 12) * r)))
+                           .intersected(d->PlotPage().DeviceRect());
+    for (int y = near.top(); y <= near.bottom(); ++y)
+        for (int x = near.left(); x <= near.right(); ++x)
+            if (img.pixel(x, y) == red) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    ASSERT_GT(n, 10) << "band 1's handle is not on the display";
+    const QPointF drawn(sx / n / r, sy / n / r);
+    EXPECT_LE(std::abs(drawn.x() - placed.x()), 1.5);
+    EXPECT_LE(std::abs(drawn.y() - placed.y()), 1.5);
+
+    // A press where the handle is drawn picks it; a move drags it.
+    const QPoint at = drawn.toPoint();
+    QTest::mousePress(d, Qt::LeftButton, {}, at);
+    EXPECT_EQ(main->ActiveHandle(), 0) << "the press at the drawn handle picked no band 1";
+    const LBandParam before = Model().GetBand(0, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(40, -20)), d->mapToGlobal(QPointF(at + QPoint(40, -20))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d, &move);
+    const LBandParam after = Model().GetBand(0, 0);
+    EXPECT_GT(after.freq, before.freq);
+    EXPECT_GT(after.gain, before.gain);
+    QTest::mouseRelease(d, Qt::LeftButton, {}, at + QPoint(40, -20));
+    EXPECT_EQ(main->ActiveHandle(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, HandlesAtScale, ::testing::Values(2.0, 1.5, 1.25));
+
+}  // namespace
