@@ -1,4 +1,5 @@
 #include "graphs/FFTDrawBase.h"
+#include "graphs/RowBands.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,7 +16,6 @@ namespace {
 
 // Rows of device pixels the raster engine paints at once, in one rectangle,
 // without handing parts to helper threads.
-constexpr int kPaintBandRows = 40;
 // Alpha of the selected band's fill. Composed once per screen update, it
 // gives the shade that three layers of alpha 30 give: 1 - (1 - 30/255)^3.
 constexpr int kFillAlpha = 80;
@@ -866,17 +866,8 @@ void FFTDrawBase::paintEvent(QPaintEvent* event) {
   FInPaint = false;
   QPainter p(this);
   // Device pixel for device pixel: the image carries the widget's ratio, and
-  // the painter keeps to the region being painted. The copy goes in bands of
-  // rows: a band this size the raster engine copies at once, where a larger
-  // one it would share out among helper threads and wait for them, which
-  // costs more than the copy.
-  const int band = std::max(1, static_cast<int>(kPaintBandRows / FScreen.devicePixelRatio()));
-  for (const QRect& area : event->region()) {
-    for (int y = area.top(); y <= area.bottom(); y += band) {
-      p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
-      p.drawImage(QPointF(0, 0), FScreen);
-    }
-  }
+  // the painter keeps to the region being painted.
+  PaintInRowBands(p, event->region(), FScreen.devicePixelRatio(), [&] { p.drawImage(QPointF(0, 0), FScreen); });
   // A disabled display shows that it is locked: dimmed under a grey veil.
   if (!isEnabled()) {
     p.setClipRegion(event->region());

@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "graphs/BgrColor.h"
+#include "graphs/RowBands.h"
 
 #include <QFocusEvent>
 #include <QLinearGradient>
@@ -26,25 +27,18 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent)
 
 void TrackBar::paintEvent(QPaintEvent* event)
 {
-    // The style's drawing of the bar, in bands of rows: a band this size the
-    // raster engine paints at once, where the whole bar it would share out
-    // among helper threads and wait for them, which costs more than the bar
-    // on a window that repaints it at every step of a drag.
+    // The style's drawing of the bar, in bands of rows.
     QStyleOptionSlider opt;
     initStyleOption(&opt);
     opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
     if (tickPosition() != NoTicks)
         opt.subControls |= QStyle::SC_SliderTickmarks;
     QPainter p(this);
-    const int band = std::max(1, int(40 / devicePixelRatioF()));
-    for (const QRect& area : event->region()) {
-        for (int y = area.top(); y <= area.bottom(); y += band) {
-            p.save();
-            p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
-            style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
-            p.restore();
-        }
-    }
+    PaintInRowBands(p, event->region(), devicePixelRatioF(), [&] {
+        p.save();
+        style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+        p.restore();
+    });
 }
 
 ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent)
@@ -215,17 +209,8 @@ void ShapeButton::paintEvent(QPaintEvent* event)
         pp.end();
         QPixmapCache::insert(key, plate);
     }
-    // In bands of rows: a band this size the raster engine copies at once,
-    // where a larger one it would share out among helper threads and wait
-    // for them, which costs more than the copy.
     QPainter p(this);
-    const int band = std::max(1, int(40 / ratio));
-    for (const QRect& area : event->region()) {
-        for (int y = area.top(); y <= area.bottom(); y += band) {
-            p.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
-            p.drawPixmap(0, 0, plate);
-        }
-    }
+    PaintInRowBands(p, event->region(), ratio, [&] { p.drawPixmap(0, 0, plate); });
 }
 
 void ShapeButton::paintFace(QPainter& p, bool sunken)

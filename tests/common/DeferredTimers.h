@@ -16,10 +16,10 @@
 inline QStringList ArmedOneShotTimers(const TfmMain& main, int maxMs)
 {
     QStringList armed;
-    for (const TimerSpec& spec : MainTimers())
-        if (spec.oneShot && spec.interval <= maxMs)
-            if (const QTimer* t = main.Timer(spec.name); t && t->isActive())
-                armed << spec.name;
+    for (const TimerSpec& timer : MainTimers())
+        if (timer.oneShot && timer.interval <= maxMs)
+            if (const QTimer* t = main.Timer(timer.name); t && t->isActive())
+                armed << timer.name;
     return armed;
 }
 

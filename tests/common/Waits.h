@@ -12,6 +12,8 @@
 // The deadline of a wait for something that takes milliseconds on an idle
 // machine.
 inline constexpr int kWaitMs = 10000;
+// How often a wait looks at its condition.
+inline constexpr int kPollMs = 1;
 
 // Lets the event loop run (timers, posted and queued events) until `done`
 // holds, at least one pass even when it holds already; `eachPass` runs after
@@ -23,7 +25,7 @@ inline bool RunEventsUntil(const std::function<bool()>& done, int ms = kWaitMs,
     QElapsedTimer t;
     t.start();
     for (;;) {
-        QTest::qWait(1);
+        QTest::qWait(kPollMs);
         if (eachPass)
             eachPass();
         if (done())

@@ -1,9 +1,9 @@
-// One QApplication for the widget tests of a test program; the program
-// passes its own name in QE_TEST_PROGRAM, as its argv[0] would be. The
+// One QApplication for the widget tests of a test program. The
 // settings the editor writes (last folders, lock password) go to a folder of
 // the program's own, not into the tester's home.
+#include "common/OffscreenApp.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -19,19 +19,11 @@ public:
             // the main window's design size, and a window never opens larger
             // than its screen: the tests get a desktop of a common size.
             static QTemporaryDir screens;
-            if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.isValid()) {
-                QFile config(screens.filePath(QStringLiteral("screens.json")));
-                if (config.open(QIODevice::WriteOnly)) {
-                    config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})");
-                    config.close();
-                    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
-                }
-            }
-            static int argc = 1;
-            static char name[] = QE_TEST_PROGRAM;
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
+            if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.isValid())
+                StartTestApplication(screens.path(), R"({"name": "desktop", "x": 0, "y": 0, "width": 1920,)"
+                                                     R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96})");
+            else
+                StartTestApplication();
         }
         static QTemporaryDir settings;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());

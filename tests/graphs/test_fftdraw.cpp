@@ -4,6 +4,7 @@
 #include "graphs/LMyFFTDrawPhase.h"
 #include "graphs/Plot.h"
 #include "GraphsTestSupport.h"
+#include "common/EqualiserDisplay.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,14 +26,7 @@ void ShowAt(FFTDrawBase& d, int w, int h) {
 
 // The main window's settings of its equaliser displays.
 void AsEqualiserDisplay(FFTDrawBase& d, int width = 1030) {
-  d.SetXAutoScale(false);
-  d.SetYAutoScale(false);
-  d.SetYMax(18);
-  d.SetYMin(-18);
-  d.SetXMin(966);
-  d.SetXMax(3840);
-  d.SetSampleRate(n96000);
-  d.SetFFTNuimber(n4096);
+  SetUpAsEqualiserDisplay(d);
   ShowAt(d, width, 231);
 }
 

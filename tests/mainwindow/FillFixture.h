@@ -6,6 +6,8 @@
 
 #include "common/WindowShowsModel.h"
 #include "link/LcmdClasses.h"
+#include "link/Lunitcontrol.h"
+#include "platform/Controls.h"
 #include "tools/unit-sim/VariedBlock.h"
 
 #include <QLineEdit>
@@ -82,6 +84,22 @@ protected:
         block[offset] = std::uint8_t(value & 0xFF);
         block[offset + 1] = std::uint8_t((value >> 8) & 0xFF);
     }
+
+    // A varied block with the microphones apart, and the same with them
+    // together.
+    struct MicModes {
+        BSTM apart, together;
+    };
+    static MicModes MicModeBlocks()
+    {
+        MicModes m{VariedBlock(1), {}};
+        SetWord(m.apart, BlockLayout::MIC_A, 0);
+        m.together = m.apart;
+        SetWord(m.together, BlockLayout::MIC_A, 1);
+        return m;
+    }
+    bool Lit(const char* name) { return Get<LightButton>(name)->IsLit(); }
+    bool Shown(const char* name) { return !Get<QWidget>(name)->isHidden(); }
 
     std::vector<SentCommand> sent;
 };

@@ -96,22 +96,17 @@ TEST_F(FillTest, BytesOutOfRangeAreClampedForTheScreenOnly)
 
 TEST_F(FillTest, MicrophonePanelFollowsTheMicAWord)
 {
-    BSTM apart = VariedBlock(1);
-    SetWord(apart, MIC_A, 0);
-    BSTM together = apart;
-    SetWord(together, MIC_A, 1);
-    auto lit = [this](const char* n) { return Get<LightButton>(n)->IsLit(); };
-    auto shown = [this](const char* n) { return !Get<QWidget>(n)->isHidden(); };
+    const auto [apart, together] = MicModeBlocks();
 
     // On the gain page the microphone groups stay hidden either way.
     LoadAsRead(apart);
-    EXPECT_TRUE(lit("vrbMicA"));
-    EXPECT_FALSE(lit("vrbMicAB"));
+    EXPECT_TRUE(Lit("vrbMicA"));
+    EXPECT_FALSE(Lit("vrbMicAB"));
     LoadAsRead(together);
-    EXPECT_TRUE(lit("vrbMicAB"));
-    EXPECT_FALSE(lit("vrbMicA"));
-    EXPECT_FALSE(shown("rzgFftInA") || shown("rzgParamInA") || shown("rzgFftInB"));
-    EXPECT_TRUE(shown("rzgFftGain"));
+    EXPECT_TRUE(Lit("vrbMicAB"));
+    EXPECT_FALSE(Lit("vrbMicA"));
+    EXPECT_FALSE(Shown("rzgFftInA") || Shown("rzgParamInA") || Shown("rzgFftInB"));
+    EXPECT_TRUE(Shown("rzgFftGain"));
 
     // On the microphone page with microphone B's panel up, editing both
     // together brings panel A.
@@ -124,21 +119,16 @@ TEST_F(FillTest, MicrophonePanelFollowsTheMicAWord)
     for (const char* n : {"rzgFftInB", "rzgParamInB"})
         Get<QWidget>(n)->setVisible(true);
     LoadAsRead(together);
-    EXPECT_TRUE(lit("vrbMicAB"));
-    EXPECT_FALSE(lit("vrbMicA") || lit("vrbMicB"));
-    EXPECT_TRUE(shown("rzgFftInA") && shown("rzgParamInA"));
-    EXPECT_FALSE(shown("rzgFftInB") || shown("rzgParamInB"));
+    EXPECT_TRUE(Lit("vrbMicAB"));
+    EXPECT_FALSE(Lit("vrbMicA") || Lit("vrbMicB"));
+    EXPECT_TRUE(Shown("rzgFftInA") && Shown("rzgParamInA"));
+    EXPECT_FALSE(Shown("rzgFftInB") || Shown("rzgParamInB"));
     EXPECT_EQ(main->CurrentPage(), 0);
 }
 
 TEST_F(FillTest, MicrophoneLevelCaptionAndGainViewFollowTheMicrophoneMode)
 {
-    BSTM apart = VariedBlock(1);
-    SetWord(apart, MIC_A, 0);
-    BSTM together = apart;
-    SetWord(together, MIC_A, 1);
-    auto lit = [this](const char* n) { return Get<LightButton>(n)->IsLit(); };
-    auto shown = [this](const char* n) { return !Get<QWidget>(n)->isHidden(); };
+    const auto [apart, together] = MicModeBlocks();
     auto caption = [this] { return Get<Label>("lbGainInA")->text(); };
     auto viewShows = [this](int ch) {
         return main->PlotOf(9)->Block(0)->response == main->PlotOf(ch)->Block(Plot::kTotalBlock)->response;
@@ -167,18 +157,18 @@ TEST_F(FillTest, MicrophoneLevelCaptionAndGainViewFollowTheMicrophoneMode)
                       main->PlotOf(1)->Block(Plot::kTotalBlock)->response);
 
             way.together();
-            EXPECT_TRUE(lit("vrbMicAB"));
+            EXPECT_TRUE(Lit("vrbMicAB"));
             EXPECT_EQ(caption(), main->GetLanguageText("SID_MIC_LEVEL"));
             EXPECT_TRUE(viewShows(0)) << "both together show microphone 1";
             EXPECT_FALSE(main->GainViewMicB());
-            EXPECT_FALSE(shown("vrbFftGainMicA") || shown("vrbFftGainMicB"));
+            EXPECT_FALSE(Shown("vrbFftGainMicA") || Shown("vrbFftGainMicB"));
 
             way.apart();
-            EXPECT_FALSE(lit("vrbMicAB"));
+            EXPECT_FALSE(Lit("vrbMicAB"));
             EXPECT_EQ(caption(), main->GetLanguageText("SID_MICA_LEVEL"));
-            EXPECT_TRUE(shown("vrbFftGainMicA") && shown("vrbFftGainMicB"));
-            EXPECT_TRUE(lit("vrbFftGainMicA")) << "the lit light names the curve shown";
-            EXPECT_FALSE(lit("vrbFftGainMicB"));
+            EXPECT_TRUE(Shown("vrbFftGainMicA") && Shown("vrbFftGainMicB"));
+            EXPECT_TRUE(Lit("vrbFftGainMicA")) << "the lit light names the curve shown";
+            EXPECT_FALSE(Lit("vrbFftGainMicB"));
             EXPECT_TRUE(viewShows(0));
         }
     }

@@ -3,8 +3,9 @@
 // draws at every ratio and moves windows between them.
 #include "ScaleScreens.h"
 
+#include "common/OffscreenApp.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,25 +20,16 @@ public:
         if (QApplication::instance())
             return;
         static QTemporaryDir folder;
-        QFile config(folder.filePath(QStringLiteral("screens.json")));
-        if (config.open(QIODevice::WriteOnly)) {
-            QByteArray screens;
-            int x = 0;
-            for (const int dpi : {96, 192, 144, 120}) {
-                screens += (screens.isEmpty() ? "" : ", ")
-                    + QByteArray(R"({"name": "scale)") + QByteArray::number(dpi) + R"(", "x": )" + QByteArray::number(x)
-                    + R"(, "y": 0, "width": 1600, "height": 1000, "logicalDpi": )" + QByteArray::number(dpi)
-                    + R"(, "logicalBaseDpi": 96})";
-                x += 1600;
-            }
-            config.write(R"({"screens": [)" + screens + "]}");
-            config.close();
+        QByteArray screens;
+        int x = 0;
+        for (const int dpi : {96, 192, 144, 120}) {
+            screens += (screens.isEmpty() ? "" : ", ") + QByteArray(R"({"name": "scale)") + QByteArray::number(dpi)
+                + R"(", "x": )" + QByteArray::number(x) + R"(, "y": 0, "width": 1600, "height": 1000, "logicalDpi": )"
+                + QByteArray::number(dpi) + R"(, "logicalBaseDpi": 96})";
+            x += 1600;
         }
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
-        static int argc = 1;
-        static char name[] = QE_TEST_PROGRAM;
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        StartTestApplication(folder.path(), screens);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     }
 };

@@ -4,6 +4,8 @@
 // and after many changes showing the same picture as a display drawn once.
 #include "ScaleScreens.h"
 
+#include "common/EqualiserDisplay.h"
+
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/Plot.h"
 
@@ -24,13 +26,7 @@ namespace {
 struct ShownDisplay {
     explicit ShownDisplay(QScreen* screen)
     {
-        d.SetXAutoScale(false);
-        d.SetYAutoScale(false);
-        d.SetYMax(18);
-        d.SetYMin(-18);
-        d.SetXMin(966);
-        d.SetXMax(3840);
-        d.SetSampleRate(n96000);
+        SetUpAsEqualiserDisplay(d);
         d.resize(700, 231);
         d.setScreen(screen);
         d.move(screen->geometry().topLeft() + QPoint(20, 20));
