@@ -106,10 +106,7 @@ void ProcessPosition(int position)
 void ProcessPositionAfterReply(int position)
 {
     if (fmProcess)
-        QTimer::singleShot(0, fmProcess, [position] {
-            if (fmProcess)
-                fmProcess->SetPosition(position);
-        });
+        QTimer::singleShot(0, fmProcess, [position] { ProcessPosition(position); });
 }
 void ProcessClose()
 {

@@ -355,6 +355,14 @@ protected:
             n += s.code == CmdCode::LIMIT;
         return n;
     }
+    // The microphone limiter at 50 in the model and both its boxes, level 0.
+    void MicLimiterAt50()
+    {
+        SetLevel(0, 0);
+        Model().SetLimit(0, 50);
+        for (const char* ud : kLimiters[0].upDowns)
+            Get<UpDown>(ud)->SetPosition(50);
+    }
     // Presses a button and holds it until the repeat timer has ticked n times.
     void HoldFor(BitmapButton* b, QTimer* timer, int ticks, QSignalSpy& spy)
     {
@@ -366,10 +374,7 @@ protected:
 
 TEST_F(RepeatTest, ShortAndLongHoldsStepOncePerTickAndOnceOnRelease)
 {
-    SetLevel(0, 0);
-    Model().SetLimit(0, 50);
-    for (const char* ud : kLimiters[0].upDowns)
-        Get<UpDown>(ud)->SetPosition(50);
+    MicLimiterAt50();
     // The microphone A page's - repeats through the gain page's button.
     ShowPage("rzbMenuInA");
     auto* sub = Get<BitmapButton>("rzbMicLimitSubBackup1");
@@ -447,10 +452,7 @@ TEST_F(RepeatTest, AKeyOnAFocusedButtonStepsOnceAndNeverRepeats)
 // runs until the mouse button comes up.
 TEST_F(RepeatTest, AFocusedButtonHeldRepeatsUntilItsRelease)
 {
-    SetLevel(0, 0);
-    Model().SetLimit(0, 50);
-    for (const char* ud : kLimiters[0].upDowns)
-        Get<UpDown>(ud)->SetPosition(50);
+    MicLimiterAt50();
     ShowPage("rzbMenuInA");
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
