@@ -38,32 +38,42 @@ inline const ReplaceableCommand kCommands[] = {
      [](std::uint8_t u, const auto& t, int v) {
          return CM_MCS_COMP(u, B(3 + t[0]), {W(1, v), W(2, v), W(3, v), W(4, v)});
      }},
-    {"high cut: output", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_LOW_PASS(u, B(5 + t[0]), W(100, v), B(3 + v)); }},
-    {"low cut: channel", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_HIGH_PASS(u, B(1 + t[0]), W(40, v), B(2 + v)); }},
+    {"high cut: output", 1,
+     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_LOW_PASS(u, B(5 + t[0]), W(100, v), B(3 + v)); }},
+    {"low cut: channel", 1,
+     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_HIGH_PASS(u, B(1 + t[0]), W(40, v), B(2 + v)); }},
     {"band: channel and band", 2,
      [](std::uint8_t u, const auto& t, int v) {
          return CM_MCS_PEQ(u, B(t[0]), B(3 + t[1]), LBandParam{W(120, v), W(170, v), B(40 + v), B(v)});
      }},
     {"gain: input", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_GAIN(u, B(2 - t[0]), W(61, v)); }},
     {"mute: channel", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_MUTE(u, B(4 + t[0]), B(1 - v)); }},
-    {"polarity: channel", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_POLARITY(u, B(8 - t[0]), B(v)); }},
-    {"limiter: channel", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_LIMIT(u, B(7 + t[0]), B(90 + v)); }},
+    {"polarity: channel", 1,
+     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_POLARITY(u, B(8 - t[0]), B(v)); }},
+    {"limiter: channel", 1,
+     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_LIMIT(u, B(7 + t[0]), B(90 + v)); }},
     {"delay: id", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_DELAY(u, B(11 + t[0]), W(300, v)); }},
     {"mix: output and source", 2,
      [](std::uint8_t u, const auto& t, int v) { return CM_MCS_BAL(u, B(6 - t[0]), B(3 - t[1]), B(45 + v)); }},
-    {"noise gate: input", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_AUTO_MUTE(u, B(2 - t[0]), B(7 + v)); }},
+    {"noise gate: input", 1,
+     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_AUTO_MUTE(u, B(2 - t[0]), B(7 + v)); }},
     {"feedback suppression: input", 1,
      [](std::uint8_t u, const auto& t, int v) { return CM_MCS_FBT(u, B(t[0]), B(2 + v)); }},
     {"exciter switch: microphone", 1,
      [](std::uint8_t u, const auto& t, int v) { return CM_MCS_MIC_EXCITER(u, B(1 - t[0]), B(v)); }},
     {"volume percent: selector", 1,
      [](std::uint8_t u, const auto& t, int v) { return CM_MCS_VOL_PERCENT(u, B(7 - t[0]), B(66 + v)); }},
-    {"pre-gain: selector", 1, [](std::uint8_t u, const auto& t, int v) { return CM_MCS_PRE_GAIN(u, B(1 - t[0]), B(70 + v)); }},
+    {"pre-gain: selector", 1,
+     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_PRE_GAIN(u, B(1 - t[0]), B(70 + v)); }},
     // The low and the high band of one microphone differ only in the kind.
     {"exciter band: channel and the low/high kind", 2,
-     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_BBE_XOVER(u, B(t[0]), B(5 + v), W(60, v), B(2 + t[1])); }},
+     [](std::uint8_t u, const auto& t, int v) {
+         return CM_MCS_BBE_XOVER(u, B(t[0]), B(5 + v), W(60, v), B(2 + t[1]));
+     }},
     {"echo feedback filter: band and filter kind", 2,
-     [](std::uint8_t u, const auto& t, int v) { return CM_MCS_ECHO_FB_EQ(u, B(1 + t[0]), B(t[1]), W(30, v), B(3 + v)); }},
+     [](std::uint8_t u, const auto& t, int v) {
+         return CM_MCS_ECHO_FB_EQ(u, B(1 + t[0]), B(t[1]), W(30, v), B(3 + v));
+     }},
     // Every byte of the address counts.
     {"signal processor write: address", 3,
      [](std::uint8_t u, const auto& t, int v) {

@@ -155,18 +155,24 @@ TEST(LinkSendQueue, EveryReplaceableCodeMergesOnlyForItsOwnTarget)
             EXPECT_FALSE(f.empty());
             return f;
         };
-        // The same target with every value changed: the later frame stands alone.
         const BSTM first = frame(1, {}, 0);
         const BSTM later = frame(1, {}, 1);
-        EXPECT_EQ(Queue({{first, false}, {later, false}}), std::vector<BSTM>{later});
-        // Another thing of the same kind, in any one target: both go out, in order.
+        std::vector<BSTM> elsewhereIn; // another thing of the same kind, in one target each
         for (int k = 0; k < r.targets; ++k) {
             ReplaceableCommand::Targets other{};
             other[std::size_t(k)] = 1;
-            const BSTM otherFrame = frame(1, other, 1);
-            EXPECT_EQ(Queue({{first, false}, {otherFrame, false}}), (std::vector<BSTM>{first, otherFrame}))
-                << "target " << k;
+            elsewhereIn.push_back(frame(1, other, 0));
         }
+        // Every payload byte that names no target changes with the value.
+        for (std::size_t i = 6; i + 3 < first.size(); ++i)
+            if (std::all_of(elsewhereIn.begin(), elsewhereIn.end(), [&](const BSTM& f) { return f[i] == first[i]; }))
+                EXPECT_NE(first[i], later[i]) << "payload byte " << i - 6;
+        // The same target with every value changed: the later frame stands alone.
+        EXPECT_EQ(Queue({{first, false}, {later, false}}), std::vector<BSTM>{later});
+        // Another target: both go out, in order.
+        for (std::size_t k = 0; k < elsewhereIn.size(); ++k)
+            EXPECT_EQ(Queue({{first, false}, {elsewhereIn[k], false}}), (std::vector<BSTM>{first, elsewhereIn[k]}))
+                << "target " << k;
         // A frame for another unit never takes one's place.
         const BSTM elsewhere = frame(2, {}, 1);
         EXPECT_EQ(Queue({{first, false}, {elsewhere, false}}), (std::vector<BSTM>{first, elsewhere}));
