@@ -140,19 +140,38 @@ TEST_F(PresetE2eTest, WrongSizedPresetFilesChangeNothingAndDamagedOnesStillLoadS
     EXPECT_EQ(messages, QStringList{error});
 
     // Content is not checked: every value out of range still loads, draws
-    // and goes to the unit without reaching past a table.
+    // and goes to the unit without reaching past a table. What each page's
+    // curve displays show, page by page (the level meters move anyway, the
+    // curves only with the values).
+    main->show();
+    const std::pair<const char*, const char*> pages[] = {
+        {"rzbMenuInA", "rzgFftInA"}, {"rzbMenuOut1", "rzgFftOut1"}, {"rzbMenuOut5", "rzgFftOut5"},
+        {"rzbMenuGain", "rzgFftGain"}};
+    auto drawn = [&] {
+        std::vector<std::vector<QImage>> pictures;
+        for (const auto& [page, group] : pages) {
+            QTest::mouseClick(main->Find<BitmapButton>(page), Qt::LeftButton);
+            EXPECT_TRUE(DeferredTimersFired()) << page;
+            pictures.emplace_back();
+            for (LMyFFTDraw* d : main->Find<QWidget>(group)->findChildren<LMyFFTDraw*>())
+                pictures.back().push_back(d->grab().toImage());
+        }
+        return pictures;
+    };
+    const auto before = drawn();
     messages.clear();
     files["odOpenPreset"] = WriteFile("ff.prs", QByteArray(1567, '\xFF'));
     main->Find<QAction>("Open")->trigger();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(main->UnitControl()->Block()[1], 0xFF);
     EXPECT_EQ(sim.Block()[1], 0xFF);
-    main->show();
-    // Each page is drawn with those values.
-    for (const char* page : {"rzbMenuInA", "rzbMenuOut1", "rzbMenuOut5", "rzbMenuGain"}) {
-        QTest::mouseClick(main->Find<BitmapButton>(page), Qt::LeftButton);
-        ASSERT_TRUE(DeferredTimersFired());
-        EXPECT_FALSE(main->grab().isNull()) << page;
+    // Each page is drawn with those values. (They draw flat curves, as the
+    // music's and the effects' curves were before: those may look the same.)
+    const auto after = drawn();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t p = 0; p < after.size(); ++p) {
+        ASSERT_FALSE(after[p].empty()) << pages[p].second;
+        EXPECT_NE(after[p], before[p]) << pages[p].first << " still shows the values before";
     }
     EXPECT_TRUE(main->IsLinked());
     ExpectQuiet();

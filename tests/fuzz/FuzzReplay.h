@@ -12,9 +12,11 @@
 
 namespace fuzzreplay {
 
+// The build names the folder: __FILE__ may be a path relative to wherever
+// the compiler ran (a compiler cache rewrites it so), not to the test's own.
 inline std::filesystem::path CorpusDir(const char* target)
 {
-    return std::filesystem::path(__FILE__).parent_path() / "corpus" / target;
+    return std::filesystem::path(QE_FUZZ_CORPUS_DIR) / target;
 }
 
 inline std::vector<std::uint8_t> ReadAll(const std::filesystem::path& p)

@@ -3,6 +3,8 @@
 
 #include "LinkTestSupport.h"
 
+#include "common/ReplaceableCommands.h"
+
 #include "link/FakeMainServices.h"
 #include "link/LcmdClasses.h"
 #include "link/Lunitcontrol.h"
@@ -143,83 +145,36 @@ TEST(LinkSendQueue, MergesOnlyTheSameTarget)
         EXPECT_EQ(Queue(c.steps), c.expected) << c.name;
 }
 
-namespace {
-
-// Every code the editor hands over replaceable (append 0): from the model's
-// setters, the main window (echo, keep-alive, parameter read, level
-// request) and the dialogs (exciter and enhancer bands, echo feedback
-// filters, early reflections, the read after an unlock). key: the payload
-// bytes that say what the frame is for.
-struct Replaceable {
-    const char* name;
-    std::uint8_t code;
-    BSTM payload;
-    std::vector<std::size_t> key;
-};
-
-const Replaceable kReplaceable[] = {
-    {"compressor: output", CmdCode::COMP, {3, 1, 0, 2, 0, 3, 0, 4, 0}, {0}},
-    {"high cut: output", CmdCode::LOW_PASS, {5, 100, 0, 3}, {0}},
-    {"low cut: channel", CmdCode::HIGH_PASS, {1, 40, 0, 2}, {0}},
-    {"band: channel and band", CmdCode::PEQ, {0, 3, 120, 0, 170, 0, 40, 0}, {0, 1}},
-    {"gain: input", CmdCode::GAIN, {2, 61, 0}, {0}},
-    {"mute: channel", CmdCode::MUTE, {4, 1}, {0}},
-    {"polarity: channel", CmdCode::POLARITY, {8, 1}, {0}},
-    {"limiter: channel", CmdCode::LIMIT, {7, 90}, {0}},
-    {"delay: id", CmdCode::DELAY, {11, 0x2C, 0x01}, {0}},
-    {"mix: output and source", CmdCode::BAL, {6, 3, 45}, {0, 1}},
-    {"noise gate: input", CmdCode::AUTO_MUTE, {2, 7}, {0}},
-    {"feedback suppression: input", CmdCode::FBT, {0, 2}, {0}},
-    {"exciter switch: microphone", CmdCode::MIC_EXCITER, {1, 1}, {0}},
-    {"volume percent: selector", CmdCode::VOL_PERCENT, {7, 66}, {0}},
-    {"pre-gain: selector", CmdCode::PRE_GAIN, {1, 70}, {0}},
-    {"exciter band: channel and the low/high kind in the last byte", CmdCode::BBE_XOVER, {0, 5, 60, 0, 2}, {0, 4}},
-    {"echo feedback filter: band and filter kind", CmdCode::ECHO_FB_EQ, {1, 0, 30, 1, 3}, {0, 1}},
-    {"signal processor write: address", CmdCode::DSP_THOUSAND, {0xE3, 0x25, 0x0B, 0x20, 0x03}, {0, 1, 2}},
-    {"echo words", CmdCode::ECHO, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0}, {}},
-    {"second echo words", CmdCode::ECHO2, {1, 0, 2, 0, 3, 0}, {}},
-    {"reverb level", CmdCode::RVB, {24}, {}},
-    {"gain control", CmdCode::AGC, {1}, {}},
-    {"key shift", CmdCode::KEYSHIFT, {9}, {}},
-    {"input select", CmdCode::IN_SEL, {1}, {}},
-    {"reverb pre-delay", CmdCode::RVB_PREDLY, {21}, {}},
-    {"reverb time", CmdCode::RVB_TIME, {150}, {}},
-    {"reverb stereo", CmdCode::RVB_STEREO, {1}, {}},
-    {"reverb exciter", CmdCode::RVB_EXCITER, {22}, {}},
-    {"reverb reflection", CmdCode::RVB_REFLECT, {23}, {}},
-    {"work mode", CmdCode::HI_MODE, {2}, {}},
-    {"microphone equaliser bypass", CmdCode::MIC_EQ_BYPASS, {1}, {}},
-    {"keep-alive", CmdCode::PING, {}, {}},
-    {"parameter read", CmdCode::PARAM_READ, {}, {}},
-    {"level request", CmdCode::LEVEL, {}, {}},
-};
-
-}  // namespace
-
 TEST(LinkSendQueue, EveryReplaceableCodeMergesOnlyForItsOwnTarget)
 {
-    for (const Replaceable& r : kReplaceable) {
+    using replaceable::kCommands;
+    for (const ReplaceableCommand& r : kCommands) {
         SCOPED_TRACE(r.name);
-        const auto keyByte = [&](std::size_t i) { return std::find(r.key.begin(), r.key.end(), i) != r.key.end(); };
-        // The same target with every value changed: the later frame stands alone.
-        BSTM values = r.payload;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            if (!keyByte(i))
-                values[i] = std::uint8_t(values[i] + 7);
-        const BSTM first = Frame(1, r.code, r.payload);
-        const BSTM later = Frame(1, r.code, values);
-        EXPECT_EQ(Queue({{first, false}, {later, false}}), std::vector<BSTM>{later});
-        // Another value of any one key byte is another target: both go out, in order.
-        for (const std::size_t k : r.key) {
-            ASSERT_LT(k, r.payload.size());
-            BSTM other = values;
-            other[k] = std::uint8_t(other[k] ^ 1);
-            const BSTM otherFrame = Frame(1, r.code, other);
-            EXPECT_EQ(Queue({{first, false}, {otherFrame, false}}), (std::vector<BSTM>{first, otherFrame}))
-                << "key byte " << k;
+        const auto frame = [&](std::uint8_t unit, const ReplaceableCommand::Targets& t, int value) {
+            const BSTM f = r.make(unit, t, value).GetBytes(1);
+            EXPECT_FALSE(f.empty());
+            return f;
+        };
+        const BSTM first = frame(1, {}, 0);
+        const BSTM later = frame(1, {}, 1);
+        std::vector<BSTM> elsewhereIn; // another thing of the same kind, in one target each
+        for (int k = 0; k < r.targets; ++k) {
+            ReplaceableCommand::Targets other{};
+            other[std::size_t(k)] = 1;
+            elsewhereIn.push_back(frame(1, other, 0));
         }
+        // Every payload byte that names no target changes with the value.
+        for (std::size_t i = 6; i + 3 < first.size(); ++i)
+            if (std::all_of(elsewhereIn.begin(), elsewhereIn.end(), [&](const BSTM& f) { return f[i] == first[i]; }))
+                EXPECT_NE(first[i], later[i]) << "payload byte " << i - 6;
+        // The same target with every value changed: the later frame stands alone.
+        EXPECT_EQ(Queue({{first, false}, {later, false}}), std::vector<BSTM>{later});
+        // Another target: both go out, in order.
+        for (std::size_t k = 0; k < elsewhereIn.size(); ++k)
+            EXPECT_EQ(Queue({{first, false}, {elsewhereIn[k], false}}), (std::vector<BSTM>{first, elsewhereIn[k]}))
+                << "target " << k;
         // A frame for another unit never takes one's place.
-        const BSTM elsewhere = Frame(2, r.code, values);
+        const BSTM elsewhere = frame(2, {}, 1);
         EXPECT_EQ(Queue({{first, false}, {elsewhere, false}}), (std::vector<BSTM>{first, elsewhere}));
     }
 }
@@ -247,7 +202,8 @@ TEST(LinkSendQueue, AnUnknownCodeMergesOnlyItsDuplicate)
     EXPECT_EQ(Queue({{a, false}, {b, false}}), (std::vector<BSTM>{a, b}));
 }
 
-// What the model's setters hand over replaceable is all in the table above.
+// What the model's setters hand over replaceable is all in the table of
+// replaceable commands.
 TEST(LinkSendQueue, EverySetterSentReplaceableIsInTheTable)
 {
     FakeMainServices services;
@@ -282,16 +238,13 @@ TEST(LinkSendQueue, EverySetterSentReplaceableIsInTheTable)
     m.SetMicEqBypass(1);
     m.SetMicA(1);
     m.SetMute(3, 1);
-    std::set<std::uint8_t> replaceable;
+    std::set<std::uint8_t> sentReplaceable;
     for (const SentCommand& s : services.sent)
         if (s.append == 0)
-            replaceable.insert(s.code);
-    ASSERT_GE(replaceable.size(), 26u);
-    for (const std::uint8_t code : replaceable) {
-        const bool listed = std::any_of(std::begin(kReplaceable), std::end(kReplaceable),
-                                        [&](const Replaceable& r) { return r.code == code; });
-        EXPECT_TRUE(listed) << "code 0x" << std::hex << int(code);
-    }
+            sentReplaceable.insert(s.code);
+    ASSERT_GE(sentReplaceable.size(), 26u);
+    for (const std::uint8_t code : sentReplaceable)
+        EXPECT_NE(replaceable::Find(code), nullptr) << "code 0x" << std::hex << int(code);
 }
 
 TEST(LinkSendQueue, TakenFrameIsNoLongerReplaced)

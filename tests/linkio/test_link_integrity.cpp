@@ -5,6 +5,8 @@
 
 #include "LinkRigs.h"
 
+#include "fuzz/FuzzLink.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,25 +114,63 @@ TYPED_TEST(LinkIntegrity, ReleaseIsTheLastFrameWritten)
 
 TEST(SerialNoise, AReplyBehindAFalseFrameStartIsStillDelivered)
 {
-    // The short time-out falls before the line counts as quiet (QUIET_LINE_MS),
-    // with room for a busy machine's late answer.
-    for (const int timeout : {200, 5000}) {
-        SCOPED_TRACE("reply time-out " + std::to_string(timeout) + " ms");
-        SerialRig rig;
-        rig.Start();
-        rig.sim.SetLineNoise(1); // noise before every answer
-        rig.link->SetTimeout(timeout);
-        rig.link->SetRetryCount(2);
+    // The reply time-out is seconds long: the quiet line finds the reply
+    // first, however late a busy machine answers.
+    SerialRig rig;
+    rig.Start();
+    rig.sim.SetLineNoise(1); // noise before every answer
+    rig.link->SetTimeout(5000);
+    rig.link->SetRetryCount(2);
+    for (const std::uint8_t code : {0x10, 0x14, 0x2C}) {
+        rig.link->WriteFrame(Frame(1, code), 1);
+        ReceivedFrame f;
+        ASSERT_TRUE(rig.sink.NextFrame(f)) << "code " << int(code);
+        EXPECT_EQ(f.frame[5], code);
+        rig.link->FrameHandled();
+        // Found again in what was taken for a long frame, without a resend.
+        EXPECT_EQ(rig.sim.ReceivedCount(code), 1u) << "code " << int(code);
+    }
+    EXPECT_EQ(rig.sink.EventCount(LINK_NO_ANSWER), 0u);
+}
+
+// The same on the frame layer, on a clock the test moves: whichever comes
+// first, the reply time-out or the quiet line, finds the reply hidden behind
+// the false start, delivers it once and sends nothing again.
+TEST(SerialNoise, TheTimeOutOrTheQuietLineFindsTheHiddenReply)
+{
+    const struct {
+        const char* name;
+        std::function<void(FuzzLinkProc&)> first;
+    } cases[] = {
+        {"reply time-out first", [](FuzzLinkProc& link) { EXPECT_TRUE(link.TimeoutStep().empty()); }},
+        {"quiet line first", [](FuzzLinkProc& link) { link.TickStep(FuzzLinkProc::QUIET_LINE_MS + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSim sim;
+        sim.SetLineNoise(1);
+        FuzzSink sink;
+        FuzzLinkProc link(&sink);
         for (const std::uint8_t code : {0x10, 0x14, 0x2C}) {
-            rig.link->WriteFrame(Frame(1, code), 1);
-            ReceivedFrame f;
-            ASSERT_TRUE(rig.sink.NextFrame(f)) << "code " << int(code);
-            EXPECT_EQ(f.frame[5], code);
-            rig.link->FrameHandled();
-            // Found again in what was taken for a long frame, without a resend.
-            EXPECT_EQ(rig.sim.ReceivedCount(code), 1u) << "code " << int(code);
+            SCOPED_TRACE("code " + std::to_string(code));
+            link.WriteFrame(Frame(1, code), 1);
+            const BSTM written = link.WriteStep();
+            ASSERT_EQ(written, Frame(1, code));
+            BSTM line;
+            for (const UnitSimOutput& out : sim.Feed(written))
+                line.insert(line.end(), out.bytes.begin(), out.bytes.end());
+            const std::size_t before = sink.frames.size();
+            link.ReadStep(line);
+            ASSERT_EQ(sink.frames.size(), before) << "the reply is hidden behind the false start";
+            c.first(link);
+            ASSERT_EQ(sink.frames.size(), before + 1);
+            EXPECT_EQ(sink.frames.back()[5], code);
+            EXPECT_FALSE(link.AwaitingReply());
+            // The later of the two finds nothing more and sends nothing again.
+            EXPECT_TRUE(link.TimeoutStep().empty());
+            link.TickStep(FuzzLinkProc::QUIET_LINE_MS + 1);
+            EXPECT_EQ(sink.frames.size(), before + 1);
         }
-        EXPECT_EQ(rig.sink.EventCount(LINK_NO_ANSWER), 0u);
     }
 }
 

@@ -135,6 +135,26 @@ TEST(UnitSim, KeepsUnitMemoryForUploadAndDownload)
     EXPECT_EQ(sim.Block(), UnitSim::DefaultBlock());
 }
 
+// A read's count is one byte, but a frame holds at most 254 payload bytes:
+// the unit answers with the bytes that fit, from the address asked.
+TEST(UnitSim, AReadOfMoreThanAFrameHoldsAnswersWhatFits)
+{
+    UnitSim sim;
+    // Marks on the first byte asked and on the last one that fits.
+    EXPECT_EQ(AskOne(sim, 0x1A, {2, 0, 1, 0xA5}).GetCode(), 0x01);
+    EXPECT_EQ(AskOne(sim, 0x1A, {255, 0, 1, 0x5A}).GetCode(), 0x01);
+    for (const int count : {254, 255}) {
+        SCOPED_TRACE(count);
+        const LCmd read = AskOne(sim, 0x19, {2, 0, static_cast<std::uint8_t>(count)});
+        EXPECT_EQ(read.GetCode(), 0x19);
+        ASSERT_EQ(read.GetPayload().size(), 254u);
+        EXPECT_EQ(read.GetPayload().front(), 0xA5);
+        EXPECT_EQ(read.GetPayload().back(), 0x5A);
+    }
+    // Far past the end of the memory, as line noise may ask.
+    EXPECT_EQ(AskOne(sim, 0x19, {0x00, 0xC6, 0xFF}).GetPayload(), BSTM(254, 0xFF));
+}
+
 TEST(UnitSim, LevelReplyAndIndicatorReplies)
 {
     UnitSim sim;

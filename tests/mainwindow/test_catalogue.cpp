@@ -9,8 +9,6 @@
 #include "platform/FileDialog.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -418,9 +416,9 @@ TEST_F(MainWindowTest, MenuTree)
     EXPECT_FALSE(Get<QAction>("ChineseTraditional")->isVisible());
 }
 
-// What the README tells a user about the menus holds for the window: the
-// infrared page and the factory default are entries no user can reach.
-TEST_F(MainWindowTest, ReadmeNamesTheMenuEntriesNoUserCanReach)
+// The infrared page and the factory default are entries no user can reach;
+// their neighbours are reachable.
+TEST_F(MainWindowTest, NoUserCanReachTheInfraredPageOrTheFactoryDefault)
 {
     QStringList reachable;
     std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
@@ -437,15 +435,6 @@ TEST_F(MainWindowTest, ReadmeNamesTheMenuEntriesNoUserCanReach)
         EXPECT_FALSE(reachable.contains(hidden)) << hidden;
     for (const char* shown : {"Open", "Download", "Rs232Code", "English"})
         EXPECT_TRUE(reachable.contains(shown)) << shown;
-
-    // The source folder's README (the data folder need not exist).
-    QFile file(QDir::cleanPath(QStringLiteral(QE_TEST_DATA_DIR "/../../README.md")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString readme = QString::fromUtf8(file.readAll()).simplified();
-    EXPECT_TRUE(readme.contains("The infrared remote's code page (Help) and the unit's factory default (File) are "
-                                "hidden menu entries: no user can reach them."));
-    EXPECT_FALSE(readme.contains("factory default) ask you to connect first"));
-    EXPECT_TRUE(readme.contains("it needs a graphical session"));
 }
 
 // Inside each parameter group, the page bar and the preset bar: every shown

@@ -212,9 +212,7 @@ TEST_F(ModeTest, AutoLocksTheOutputDisplaysAndShowsIt)
     ASSERT_NE(d, nullptr);
     QWidget* lookers[] = {d, Get<QWidget>("vrbEqResetOut1"), Get<QWidget>("vrbHiModeVoice"),
                           Get<QWidget>("vrbHiModeDance")};
-    std::vector<QImage> unlocked;
-    for (QWidget* w : lookers)
-        unlocked.push_back(w->grab().toImage());
+    const QImage resetUnlocked = Get<QWidget>("vrbEqResetOut1")->grab().toImage();
 
     Click("vrbHiModeAuto");
     sent.clear();
@@ -238,13 +236,21 @@ TEST_F(ModeTest, AutoLocksTheOutputDisplaysAndShowsIt)
     EXPECT_TRUE(sent.empty()) << sent.size() << " commands sent, first code " << int(sent.empty() ? 0 : sent[0].code);
     EXPECT_EQ(Model().Block(), before) << "nothing stored, in no layout";
     EXPECT_EQ(main->SelectedBand(3), selected);
-    for (std::size_t i = 0; i < std::size(lookers); ++i)
-        EXPECT_NE(lookers[i]->grab().toImage(), unlocked[i]) << lookers[i]->objectName().toStdString() << " looks locked";
+    // Each looks locked: unlike itself enabled in the same state (a light's
+    // lit state changes with the mode and would differ anyway).
+    for (QWidget* w : lookers) {
+        ASSERT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        const QImage locked = w->grab().toImage();
+        w->setEnabled(true);
+        const QImage enabled = w->grab().toImage();
+        w->setEnabled(false);
+        EXPECT_NE(locked, enabled) << w->objectName().toStdString() << " looks locked";
+    }
 
     // Manual leads to Voice: unlocked, the reset button looks as before and
     // the display drags again.
     Click("vrbHiModeManual");
-    EXPECT_EQ(Get<QWidget>("vrbEqResetOut1")->grab().toImage(), unlocked[1]);
+    EXPECT_EQ(Get<QWidget>("vrbEqResetOut1")->grab().toImage(), resetUnlocked);
     sent.clear();
     const QPoint voiceHandle = HandlePoint(d, 0);
     QTest::mousePress(d, Qt::LeftButton, Qt::NoModifier, voiceHandle);

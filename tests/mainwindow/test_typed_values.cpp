@@ -1,14 +1,11 @@
 #include "mainwindow/TypedValues.h"
 
+#include "fuzz/FuzzReplay.h"
 #include "fuzz/TypedValueChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -56,17 +53,7 @@ TEST(TypedValues, AgcText)
 // The texts the fuzz target kept, through the same checks.
 TEST(TypedValues, KeptFuzzInputs)
 {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / "typed_value";
-    ASSERT_TRUE(fs::is_directory(dir)) << dir;
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-        EXPECT_TRUE(fuzzcheck::TypedValue(bytes.data(), bytes.size())) << entry.path();
-        ++count;
-    }
-    EXPECT_GT(count, 0);
+    fuzzreplay::Replay("typed_value", fuzzcheck::TypedValue);
 }
 
 }  // namespace

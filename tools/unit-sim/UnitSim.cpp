@@ -267,9 +267,12 @@ void UnitSim::AnswerLocked(const BSTM& frame, std::vector<BSTM>& replies)
         replies.push_back(Reply(0x14, {static_cast<std::uint8_t>(currentPreset)}));
         return;
     case 0x19: { // EEPROM read: address (2 bytes), count
-        const int lo = arg(0), hi = arg(1), count = arg(2);
-        if (count < 0)
+        const int lo = arg(0), hi = arg(1), asked = arg(2);
+        if (asked < 0)
             return;
+        // The count is one byte and may ask for more than one frame holds;
+        // the answer carries the bytes that fit, from the address asked.
+        const int count = std::min(asked, static_cast<int>(MAX_PAYLOAD));
         const std::size_t at = static_cast<std::size_t>(lo | (hi << 8));
         BSTM data;
         for (int i = 0; i < count; ++i) {
