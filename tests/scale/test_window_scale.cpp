@@ -1,12 +1,14 @@
-// The main window on screens of 200 % and 150 % scale: it fits the screen,
-// every control within reach, and a band handle is picked where the display
-// draws it.
+// The main window on screens of 125 % to 200 % scale: it fits the screen,
+// every control within reach; a band handle is picked where the display
+// draws it; the level meters show their segments apart.
 #include "ScaleScreens.h"
 
 #include "graphs/LMyFFTDraw.h"
+#include "graphs/LProgressBar.h"
 #include "graphs/Plot.h"
 #include "mainwindow/FillFixture.h"
 
+#include <QDir>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,16 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 class WindowScale : public FillTest {
 protected:
-    // The window shown on the screen of this ratio, the mic page in front.
-    void ShowOn(qreal ratio)
+    // The window shown on the screen of this ratio and size.
+    void ShowOn(qreal ratio, QSize deviceSize = {1600, 1000})
     {
-        QScreen* screen = ScreenOfRatio(ratio);
+        QScreen* screen = ScreenOfRatio(ratio, deviceSize);
         ASSERT_TRUE(screen) << "no screen at " << ratio;
         main->setScreen(screen);
         main->move(screen->availableGeometry().topLeft());
@@ -61,6 +65,78 @@ TEST_F(WindowScale, OnALargeScreenTheWindowHasItsDesignSize)
     ASSERT_NO_FATAL_FAILURE(ShowOn(1.0));
     EXPECT_EQ(main->size(), QSize(TfmMain::kDesignWidth, TfmMain::kDesignHeight));
 }
+
+// Down the middle of a meter on the window's picture: the lengths of the
+// runs of segment colour and of the black lines between them, in device
+// pixels, from the top.
+struct MeterRuns {
+    std::vector<int> segments;
+    std::vector<int> gaps;  // between segments only
+};
+
+MeterRuns RunsDown(const QImage& picture, const QRect& meter)
+{
+    MeterRuns out;
+    const int x = meter.center().x();
+    int run = 0;
+    bool inSegment = false;
+    for (int y = meter.top(); y <= meter.bottom() + 1; ++y) {
+        const bool segment = y <= meter.bottom() && std::max({qRed(picture.pixel(x, y)), qGreen(picture.pixel(x, y)),
+                                                              qBlue(picture.pixel(x, y))}) > 60;
+        if (segment != inSegment && run > 0) {
+            if (inSegment)
+                out.segments.push_back(run);
+            else if (!out.segments.empty())
+                out.gaps.push_back(run);
+            run = 0;
+        }
+        inSegment = segment;
+        ++run;
+    }
+    return out;
+}
+
+class MetersAtScale : public WindowScale, public ::testing::WithParamInterface<qreal> {};
+
+// Nine segments with one black line between each two, of the same width
+// everywhere, at every scale: never merged into one bar, never uneven.
+TEST_P(MetersAtScale, NineSegmentsShowWithEvenGaps)
+{
+    const qreal r = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ShowOn(r));
+    const QString dir = qEnvironmentVariable("QE_SCREENSHOT_DIR");
+    // A meter of the gain page (199 high) and one of a channel page (210).
+    const struct {
+        const char* page;
+        const char* meter;
+        int position;
+    } cases[] = {{"rzbMenuGain", "pbLevelOut1", 10}, {"rzbMenuGain", "pbLevelOut2", 5}, {"rzbMenuInA", "pbLevelBackupInA", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meter);
+        Get<QAbstractButton>(c.page)->click();
+        auto* meter = Get<LProgressBar>(c.meter);
+        ASSERT_NE(meter, nullptr);
+        meter->SetPosition(c.position);
+        main->ScrollArea()->ensureWidgetVisible(meter, 0, 0);
+        const QImage picture = main->grab().toImage();
+        const QPoint at = meter->mapTo(main.get(), QPoint(0, 0));
+        // The meter's device pixels, less a part pixel at each edge.
+        const QRect device(QPoint(int(std::ceil(at.x() * r)), int(std::ceil(at.y() * r))),
+                           QPoint(int((at.x() + meter->width()) * r) - 1, int((at.y() + meter->height()) * r) - 1));
+        ASSERT_TRUE(picture.rect().contains(device));
+        if (!dir.isEmpty())
+            picture.copy(device.adjusted(-4, -4, 4, 4))
+                .save(QDir(dir).filePath(QStringLiteral("meter-%1-%2.png").arg(c.meter).arg(r * 100)));
+        const MeterRuns runs = RunsDown(picture, device);
+        ASSERT_EQ(runs.segments.size(), 9u) << "the segments run together";
+        ASSERT_EQ(runs.gaps.size(), 8u);
+        for (int gap : runs.gaps)
+            EXPECT_EQ(gap, runs.gaps.front()) << "uneven gaps";
+        EXPECT_GE(runs.gaps.front(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, MetersAtScale, ::testing::Values(1.0, 1.25, 1.5, 1.75, 2.0));
 
 class HandlesAtScale : public WindowScale, public ::testing::WithParamInterface<qreal> {};
 
