@@ -1,6 +1,7 @@
-// The main window on screens of 125 % to 200 % scale: it fits the screen,
-// every control within reach; a band handle is picked where the display
-// draws it; the level meters show their segments apart.
+// The main window on screens of 125 % to 200 % scale: it fits the screen in
+// device pixels, frame and all, every control within reach; the canvas meets
+// the window's edges; a band handle is picked where the display draws it;
+// the level meters show their segments apart.
 #include "ScaleScreens.h"
 
 #include "graphs/LMyFFTDraw.h"
@@ -13,11 +14,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -64,6 +67,97 @@ TEST_F(WindowScale, OnALargeScreenTheWindowHasItsDesignSize)
 {
     ASSERT_NO_FATAL_FAILURE(ShowOn(1.0));
     EXPECT_EQ(main->size(), QSize(TfmMain::kDesignWidth, TfmMain::kDesignHeight));
+}
+
+struct FitCase {
+    qreal ratio;
+    QSize device;  // the screen's whole area, free of panels
+};
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.device.width() << "x" << c.device.height() << " at " << c.ratio * 100 << " %";
+}
+
+class WindowFit : public WindowScale, public ::testing::WithParamInterface<FitCase> {
+protected:
+    // The window's own area, in device pixels, lies within the screen's.
+    void ExpectWithinDevicePixels(const FitCase& c)
+    {
+        EXPECT_LE(main->width() * c.ratio, c.device.width()) << main->width() << " wide";
+        EXPECT_LE(main->height() * c.ratio, c.device.height()) << main->height() << " high";
+    }
+};
+
+// The logical area of a screen at a fractional scale is rounded, often up
+// (1600 / 1.5 = 1066.67 -> 1067): the window never takes that extra part
+// pixel, before a window manager frames it and after.
+TEST_P(WindowFit, TheWindowNeverReachesPastTheScreenInDevicePixels)
+{
+    const FitCase c = GetParam();
+    // As a window manager shows it at first: without a frame.
+    main->setWindowFlag(Qt::FramelessWindowHint);
+    ASSERT_NO_FATAL_FAILURE(ShowOn(c.ratio, c.device));
+    const QRect area = main->screen()->availableGeometry();
+    ExpectWithinDevicePixels(c);
+    // Nor is it smaller than it needs to be.
+    const int widest = int(c.device.width() / c.ratio);
+    const int highest = int(c.device.height() / c.ratio);
+    EXPECT_GE(main->width(), std::min(TfmMain::kDesignWidth, widest - 1));
+    EXPECT_GE(main->height(), std::min(TfmMain::kDesignHeight, highest - 1));
+    const QSize unframed = main->size();
+
+    // The window manager frames the shown window and moves it inside its
+    // frame: the window fits again, frame and all.
+    QWindow* handle = main->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    handle->setFlags(handle->flags() & ~Qt::FramelessWindowHint);
+    handle->setPosition(handle->position() + QPoint(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry() != main->geometry(); }, 5000))
+        << "the window never got its frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(main->frameGeometry()); }, 5000))
+        << "the framed window spreads beyond its screen";
+    ExpectWithinDevicePixels(c);
+    if (unframed.width() < TfmMain::kDesignWidth) {
+        EXPECT_LT(main->width(), unframed.width()) << "the frame was not counted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowFit,
+                         ::testing::Values(FitCase{1.25, {1600, 1000}}, FitCase{1.5, {1600, 1000}},
+                                           FitCase{1.75, {1600, 1000}}, FitCase{1.25, {1366, 768}},
+                                           FitCase{1.5, {1366, 768}}, FitCase{1.75, {1366, 768}}));
+
+// Pixels of the canvas's background and what stands on it are dark; the
+// window's own pale background must not show between the canvas and the
+// window's edges.
+bool Pale(QRgb c) { return qGray(c) > 160; }
+
+TEST_F(WindowScale, TheCanvasMeetsTheWindowsEdges)
+{
+    const struct {
+        qreal ratio;
+        QSize size;  // the window's, or empty for the size it opens at
+    } cases[] = {{1.0, {}}, {1.25, {}}, {1.0, {1300, 820}}, {1.25, {1200, 760}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ratio << " " << c.size.width() << "x" << c.size.height());
+        ASSERT_NO_FATAL_FAILURE(ShowOn(c.ratio));
+        if (!c.size.isEmpty()) {
+            main->resize(c.size);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return main->size() == c.size; }, 5000));
+        }
+        const QImage picture = main->grab().toImage();
+        // The last 12 rows and the last 6 columns, in device pixels, below
+        // the menu bar.
+        int pale = 0;
+        const QWidget* canvasTop = main->ScrollArea();
+        for (int y = int(std::ceil(canvasTop->mapTo(main.get(), QPoint(0, 0)).y() * c.ratio)); y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((y >= picture.height() - 12 || x >= picture.width() - 6) && Pale(picture.pixel(x, y)))
+                    ++pale;
+        EXPECT_EQ(pale, 0) << "pale pixels along the bottom and right edges";
+        main->hide();
+    }
 }
 
 // Down the middle of a meter on the window's picture: the lengths of the
