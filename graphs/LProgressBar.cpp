@@ -4,23 +4,19 @@
 #include <QPainter>
 #include <algorithm>
 
-LProgressBarSegment::LProgressBarSegment(QWidget* parent) : QWidget(parent) {}
+LProgressBarSegment::LProgressBarSegment(QWidget* parent) : QWidget(parent)
+{
+    // The meter draws its segments itself; a segment only marks its place.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void LProgressBarSegment::SetColor(BgrColor c)
 {
     if (c == color)
         return;
     color = c;
+    // Repaints the meter under the segment.
     update();
-}
-
-void LProgressBarSegment::paintEvent(QPaintEvent*)
-{
-    // A filled rectangle with a one-pixel black outline on its own edges.
-    QPainter p(this);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(QColorFromBgr(color));
-    p.drawRect(0, 0, width() - 1, height() - 1);
 }
 
 LProgressBar::LProgressBar(QWidget* parent) : QFrame(parent)
@@ -245,6 +241,40 @@ void LProgressBar::SetLThirdColor(BgrColor c)
         if (ZoneOf(k) == Third && segments[std::size_t(k)]->GetColor() == lThirdColor)
             segments[std::size_t(k)]->SetColor(c);
     lThirdColor = c;
+}
+
+void LProgressBar::paintEvent(QPaintEvent*)
+{
+    // Each segment is a filled rectangle with a one-pixel black outline; the
+    // one below covers the lower outline of the one above, so one line
+    // parts them. Laid out in logical pixels, their edges fall between
+    // device pixels at a fractional scale, where such lines blur into the
+    // fills or vanish. The meter therefore draws every edge on a device
+    // pixel and every line as the same whole number of device pixels.
+    QPainter p(this);
+    const QTransform toDevice = p.deviceTransform();
+    p.setWorldTransform(toDevice.inverted());
+    const int line = std::max(1, qRound(devicePixelRatioF()));
+    const auto deviceY = [&](int y) { return qRound(toDevice.map(QPointF(0, y)).y()); };
+    const auto deviceX = [&](int x) { return qRound(toDevice.map(QPointF(x, 0)).x()); };
+    const int left = deviceX(0);
+    const int right = deviceX(width());
+    const int top = deviceY(0);
+    const int bottom = deviceY(height());
+    p.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), Qt::black);
+    const int n = SegmentCount();
+    for (int k = 0; k < n; ++k) {
+        const QRect g = segments[std::size_t(k)]->geometry();
+        // The first segment's upper line lies above the meter; the last
+        // one's lower line shows when it lies inside.
+        const int from = g.top() < 0 ? top : deviceY(g.top()) + line;
+        const int to = k + 1 < n                 ? deviceY(segments[std::size_t(k) + 1]->geometry().top())
+                       : g.bottom() < height() ? bottom - line
+                                                 : bottom;
+        if (to > from && right - line > left + line)
+            p.fillRect(QRect(left + line, from, right - left - 2 * line, to - from),
+                       QColorFromBgr(segments[std::size_t(k)]->GetColor()));
+    }
 }
 
 bool LProgressBar::event(QEvent* e)

@@ -8,7 +8,8 @@
 #include <QFrame>
 #include <vector>
 
-// One rectangle of the meter; its fill colour is its whole state.
+// One rectangle of the meter; its fill colour is its whole state. The meter
+// draws it.
 class LProgressBarSegment : public QWidget {
     Q_OBJECT
 public:
@@ -17,9 +18,6 @@ public:
     // Repaints only when the colour really changes, so a steady level costs
     // nothing.
     void SetColor(BgrColor c);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
 
 private:
     BgrColor color = 0xFFFFFF;
@@ -67,6 +65,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum Zone { First, Second, Third };

@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 TfmMain* fmMain = nullptr;
 
@@ -60,6 +61,14 @@ TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner)
     canvas_->setPalette(pal);
     canvas_->resize(kCanvasWidth, kCanvasHeight);
     scroll_->setWidget(canvas_);
+    // The canvas holds what the layout places, a few pixels short of the
+    // window's bottom and right edges (the design counts the outer size):
+    // the area round it has the canvas's own colour, so the canvas meets
+    // the window's edges.
+    QWidget* viewport = scroll_->viewport();
+    viewport->setBackgroundRole(QPalette::Window);
+    viewport->setAutoFillBackground(true);
+    viewport->setPalette(pal);
     setCentralWidget(scroll_);
 
     BuildControls(canvas_, MainControls(), names_);
@@ -250,17 +259,52 @@ void TfmMain::showEvent(QShowEvent* event)
     FormShow();
 }
 
+namespace {
+// The window system keeps sizes in device pixels and hands them out in
+// logical ones, rounded: a logical length stands for any device length
+// within half a logical pixel of it.
+int FewestDevicePixels(int logical, qreal ratio)
+{
+    return std::max(0, static_cast<int>(std::ceil((logical - 0.5) * ratio - 1e-9)));
+}
+int MostDevicePixels(int logical, qreal ratio)
+{
+    return std::max(0, static_cast<int>(std::ceil((logical + 0.5) * ratio - 1e-9)) - 1);
+}
+// The largest logical length that covers no more than `device` pixels.
+int LogicalWithin(int device, qreal ratio)
+{
+    return std::max(0, static_cast<int>(std::floor(device / ratio + 1e-9)));
+}
+}  // namespace
+
+QMargins TfmMain::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
 void TfmMain::fitToScreen()
 {
     QScreen* s = screen();
     if (!s)
         return;
+    // At a fractional scale the logical area is rounded, up as often as
+    // down: the room is counted in device pixels, the fewest the area may
+    // have less the most the frame may take, so the window never reaches
+    // past the area by a device pixel.
+    const qreal ratio = s->devicePixelRatio();
     const QRect area = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                           frame.bottom() - inner.bottom());
-    const QSize room = area.size().shrunkBy(margins);
+    const QMargins margins = frameMargins();
+    fittedMargins = margins;
+    const QSize room(LogicalWithin(FewestDevicePixels(area.width(), ratio) - MostDevicePixels(margins.left(), ratio)
+                                       - MostDevicePixels(margins.right(), ratio),
+                                   ratio),
+                     LogicalWithin(FewestDevicePixels(area.height(), ratio) - MostDevicePixels(margins.top(), ratio)
+                                       - MostDevicePixels(margins.bottom(), ratio),
+                                   ratio));
     const QSize fitted = size().boundedTo(room);
     if (fitted != size())
         resize(fitted);
@@ -273,6 +317,30 @@ void TfmMain::fitToScreen()
         const int y = std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height()));
         move(x, y);
     }
+}
+
+void TfmMain::refitOnNewFrame()
+{
+    // A window manager frames the window only after it is shown, so the
+    // first fit counted no frame: fit again once the frame is known. Only
+    // a new frame refits, so the user stays free to move the window.
+    if (!isVisible() || frameMargins() == fittedMargins || refitQueued)
+        return;
+    refitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refitQueued = false;
+            if (isVisible() && frameMargins() != fittedMargins)
+                fitToScreen();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    refitOnNewFrame();
 }
 
 void TfmMain::FormShow() { ApplyLanguage(); }
@@ -408,6 +476,7 @@ void TfmMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    refitOnNewFrame();
 }
 
 void TfmMain::FormResize()

@@ -11,6 +11,7 @@
 #include "platform/Finder.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPoint>
 #include <QString>
 
@@ -369,14 +370,20 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
     // The window no larger than the available area of its screen, frame and
-    // all, and lying on it; the resize handler lays out what it gets.
+    // all, in device pixels, and lying on it; the resize handler lays out
+    // what it gets.
     void fitToScreen();
+    // Fits again, once, when the frame round the window has changed since
+    // the last fit.
+    void refitOnNewFrame();
+    QMargins frameMargins() const;
     void buildTimers();
     void buildDialogs();
     void bindHandlers();
@@ -450,6 +457,8 @@ private:
     bool updatingControls = false;
     bool exitConfirmed = false;
     bool screenFollowed = false;  // the window's screen changes are followed
+    QMargins fittedMargins;       // the frame the last fit counted
+    bool refitQueued = false;
     QString language;
     bool gainViewReverb = false;
     bool gainViewMicB = false;

@@ -3,14 +3,19 @@
 #include "graphs/BgrColor.h"
 #include "graphs/RowBands.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QStyleOptionSlider>
+
+#include <unordered_map>
 
 QColor ColorFromBgr(std::uint32_t bgr) { return QColorFromBgr(bgr); }
 
@@ -67,8 +72,52 @@ void ValueBox::paintEvent(QPaintEvent* event)
 
 EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {}
 
+namespace {
+// The time of every key's last release, anywhere in the application. X11
+// repeats a held key as release/press pairs of one time; the platform flags
+// them as repeats only when it sees both halves together, and otherwise
+// hands on a release and a fresh press. A press at the time of its key's
+// last release is such a repeat, whatever its flag says.
+class KeyReleaseTimes : public QObject {
+public:
+    static KeyReleaseTimes* Watching()
+    {
+        static QPointer<KeyReleaseTimes> times;
+        if (!times && qApp) {
+            times = new KeyReleaseTimes(qApp);
+            qApp->installEventFilter(times);
+        }
+        return times;
+    }
+    bool IsRepeat(const QKeyEvent* key) const
+    {
+        if (key->isAutoRepeat())
+            return true;
+        if (key->type() != QEvent::KeyPress || key->timestamp() == 0)
+            return false;
+        const auto at = released_.find(key->key());
+        return at != released_.end() && at->second == key->timestamp();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            released_[key->key()] = key->timestamp();
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    std::unordered_map<int, quint64> released_;
+};
+}  // namespace
+
 BitmapButton::BitmapButton(QWidget* parent) : QAbstractButton(parent)
 {
+    KeyReleaseTimes::Watching();
     setFocusPolicy(Qt::TabFocus);
     // Connected first so the group rule has been applied before any handler
     // connected later runs.
@@ -136,8 +185,47 @@ void BitmapButton::mouseReleaseEvent(QMouseEvent* event)
     QAbstractButton::mouseReleaseEvent(event);
 }
 
+void BitmapButton::keyPressEvent(QKeyEvent* event)
+{
+    const KeyReleaseTimes* times = KeyReleaseTimes::Watching();
+    if (!times || !times->IsRepeat(event)) {
+        keysPressedHere_.insert(event->key());
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    // A key held down since its press on another control (the focus moved
+    // here meanwhile, as a limiter step moves it to the link button) never
+    // acts here, nor on the controls round it.
+    if (!keysPressedHere_.contains(event->key())) {
+        event->accept();
+        return;
+    }
+    if (event->isAutoRepeat()) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent repeat(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                     event->nativeVirtualKey(), event->nativeModifiers(), event->text(), true, event->count());
+    QAbstractButton::keyPressEvent(&repeat);
+    event->setAccepted(repeat.isAccepted());
+}
+
+void BitmapButton::keyReleaseEvent(QKeyEvent* event)
+{
+    // The release of a key whose press went elsewhere clicks nothing.
+    if (!keysPressedHere_.contains(event->key())) {
+        event->accept();
+        return;
+    }
+    if (!event->isAutoRepeat())
+        keysPressedHere_.erase(event->key());
+    QAbstractButton::keyReleaseEvent(event);
+}
+
 void BitmapButton::focusOutEvent(QFocusEvent* event)
 {
+    // A key held when the focus leaves comes up elsewhere.
+    keysPressedHere_.clear();
     // The program moving the focus while the mouse holds the button (a step
     // that leaves a box being edited) ends no press: the pointer keeps its
     // grab, and the release clicks as it would have.
@@ -154,6 +242,21 @@ void BitmapButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintFace(p, pressedLook());
+    if (hasFocus())
+        paintFocusFrame(p);
+}
+
+void BitmapButton::paintFocusFrame(QPainter& p)
+{
+    // A dotted white ring inside the rim: apart from the slate, the amber
+    // and the green faces and from their rims alike.
+    QPen pen(Qt::white, 1.0, Qt::DotLine);
+    pen.setCosmetic(false);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = std::max<qreal>(0, faceRadius(face) - 2);
+    p.drawRoundedRect(face.adjusted(2, 2, -2, -2), radius, radius);
 }
 
 void BitmapButton::paintFace(QPainter& p, bool sunken)
@@ -174,7 +277,7 @@ void BitmapButton::paintFace(QPainter& p, bool sunken)
     }
     p.setPen(QPen(edge, sunken ? 1.5 : 1.0));
     p.setBrush(g);
-    p.drawRoundedRect(r, 3, 3);
+    p.drawRoundedRect(r, faceRadius(r), faceRadius(r));
     p.setPen(isEnabled() ? captionColor_ : QColor(150, 150, 150));
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
@@ -213,6 +316,8 @@ void ShapeButton::paintEvent(QPaintEvent* event)
     PaintInRowBands(p, event->region(), ratio, [&] { p.drawPixmap(0, 0, plate); });
 }
 
+qreal ShapeButton::faceRadius(const QRectF& face) const { return face.height() / 2.5; }
+
 void ShapeButton::paintFace(QPainter& p, bool sunken)
 {
     QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -230,7 +335,7 @@ void ShapeButton::paintFace(QPainter& p, bool sunken)
     }
     p.setPen(QColor(20, 20, 20));
     p.setBrush(sunken ? QColor(40, 110, 60) : QColor(70, 90, 110));
-    p.drawRoundedRect(r, r.height() / 2.5, r.height() / 2.5);
+    p.drawRoundedRect(r, faceRadius(r), faceRadius(r));
     p.setPen(CaptionColor());
     p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
 // 0x00BBGGRR colour constant to a Qt colour.
 QColor ColorFromBgr(std::uint32_t bgr);
@@ -76,6 +77,9 @@ public:
 // GroupIndex form a group where at most one is down, and with AllowAllUp the
 // down button goes up when clicked again. setDown from code raises nothing;
 // a user click (or click()) first applies the group rule, then raises clicked.
+// A key pressed on another control never acts here: the repeats of a key
+// held down since then, and its release, are ignored. With the keyboard
+// focus the button shows a focus frame.
 class BitmapButton : public QAbstractButton, public Tagged {
     Q_OBJECT
 public:
@@ -101,11 +105,20 @@ protected:
     bool pressedLook() const;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The mark of the keyboard focus, drawn over the face.
+    void paintFocusFrame(QPainter& painter);
+    // The rounding of the face's corners.
+    virtual qreal faceRadius(const QRectF&) const { return 3; }
 
 private:
     void applyClick();
 
+    // Keys whose first press came here while the button had the focus;
+    // only their repeats and releases act on it.
+    std::set<int> keysPressedHere_;
     bool down_ = false;
     bool mousePressed_ = false;  // held down by the mouse
     bool keepState_ = false;
@@ -122,6 +135,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void paintFace(QPainter& painter, bool sunken) override;
+    qreal faceRadius(const QRectF& face) const override;
 };
 
 // Light button: black with a light that is olive while off and yellow while

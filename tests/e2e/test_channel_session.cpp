@@ -87,4 +87,74 @@ TEST_F(ChannelSessionTest, EveryFamilyMovedOnceLeavesTheUnitHoldingTheModel)
     EXPECT_EQ(sim.Block()[BlockLayout::MUTE], model.Block()[BlockLayout::MUTE]);
 }
 
+// Space held on a limiter button that has the focus: the step of its click
+// moves the focus to the link button (its one step, as the unit sees it),
+// and the rest of the held key goes there: its repeats and its release,
+// however the window system reports the repeats, press nothing. The unit
+// stays linked.
+TEST_F(ChannelSessionTest, AKeyHeldOnALimiterButtonStepsOnceAndTheUnitStaysLinked)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    struct Key {
+        QEvent::Type type;
+        bool repeat;  // as the window system flags it
+        quint64 time;
+    };
+    constexpr QEvent::Type press = QEvent::KeyPress;
+    constexpr QEvent::Type release = QEvent::KeyRelease;
+    const struct {
+        const char* name;
+        const char* button;
+        std::vector<Key> keys;
+    } holds[] = {
+        {"repeats flagged", "rzbMicLimitAdd",
+         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, true, 630}, {press, true, 630},
+          {release, false, 900}}},
+        // X11 repeats as release/press pairs of one time; a pair seen apart
+        // comes as a release and a fresh press.
+        {"the first repeat taken for a release and a press", "rzbMicLimitAdd",
+         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630},
+          {release, false, 900}}},
+        {"the first repeat taken for a release and a press, effect limiter", "rzsLimitSubBackupOut5",
+         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630},
+          {release, false, 900}}},
+    };
+    quint64 base = 100000;
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        const bool add = QByteArray(hold.button).contains("Add");
+        const int channel = QByteArray(hold.button).contains("Mic") ? 0 : 7;
+        // Room for the step.
+        auto* box = Get<QLineEdit>(channel == 0 ? "cvdMicLimit" : "cvdLimitBackupOut5");
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, add ? "60" : "99");
+        QTest::keyClick(box, Qt::Key_Return);
+        // Leaving the box applies it again.
+        Get<QWidget>(hold.button)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(Settle());
+        const int before = main->UnitControl()->GetLimit(std::uint8_t(channel));
+        ASSERT_TRUE(add ? before < 100 : before > main->UnitControl()->GetVolPercent(std::uint8_t(channel)));
+        sim.ClearReceived();
+
+        for (const Key& k : hold.keys) {
+            // Keys go where the keyboard focus is.
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QKeyEvent e(k.type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), k.repeat);
+            e.setTimestamp(base + k.time);
+            QApplication::sendEvent(focus, &e);
+        }
+        base += 100000;
+        EXPECT_TRUE(Get<QWidget>("rzbMenuLink")->hasFocus()) << "the step moved the focus to the link button";
+        // A press of the link button would disconnect once its timer ran.
+        ASSERT_TRUE(PendingTimersFired());
+        EXPECT_TRUE(main->HasLink() && main->IsIdentified()) << "the unit was unlinked";
+        EXPECT_FALSE(fmNetwork->isVisible());
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(main->UnitControl()->GetLimit(std::uint8_t(channel)), before + (add ? 1 : -1));
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::LIMIT), 1u) << "one step";
+    }
+}
+
 }  // namespace

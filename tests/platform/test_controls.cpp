@@ -1,6 +1,9 @@
 #include "platform/Controls.h"
 #include "platform/Finder.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -198,6 +201,125 @@ TEST(LightButtons, ToggleBeforeTheHandlerAndNeverTakeTheFocus)
     push->show();
     QTest::mouseClick(push, Qt::LeftButton);
     EXPECT_FALSE(push->IsLit());
+}
+
+// A key held on one button whose click moves the focus to another (as a
+// limiter step moves it to the link button): the rest of the held key,
+// whatever way the platform reports its repeats, never presses the other.
+TEST(ButtonKeys, AKeyPressedOnOneButtonNeverActsOnAnother)
+{
+    struct Key {
+        QEvent::Type type;
+        bool repeat;  // as the platform flags it
+        quint64 time;
+    };
+    constexpr QEvent::Type press = QEvent::KeyPress;
+    constexpr QEvent::Type release = QEvent::KeyRelease;
+    const struct {
+        const char* name;
+        std::vector<Key> keys;
+        int firstClicks;
+    } holds[] = {
+        // Repeats come as release/press pairs of one time.
+        {"repeats flagged",
+         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, true, 630}, {press, true, 630},
+          {release, false, 900}},
+         1},
+        // The platform missed the first pair: it hands on a release, then a
+        // fresh press of the same time.
+        {"the first repeat taken for a release and a press",
+         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630},
+          {release, false, 900}},
+         1},
+        // With detectable auto-repeat only presses repeat, none flagged.
+        {"presses repeated unflagged", {{press, false, 100}, {press, false, 600}, {press, false, 630}, {release, false, 900}}, 1},
+    };
+    quint64 base = 10000;
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        QWidget window;
+        auto* first = new BitmapButton(&window);
+        auto* other = new BitmapButton(&window);
+        first->setGeometry(0, 0, 60, 24);
+        other->setGeometry(70, 0, 60, 24);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QSignalSpy firstClicks(first, &QAbstractButton::clicked);
+        QSignalSpy otherPressed(other, &QAbstractButton::pressed);
+        QSignalSpy otherClicks(other, &QAbstractButton::clicked);
+        QObject::connect(first, &QAbstractButton::clicked, other, [other] { other->setFocus(Qt::OtherFocusReason); });
+        first->setFocus(Qt::TabFocusReason);
+        for (const Key& k : hold.keys) {
+            // Keys go where the keyboard focus is.
+            QKeyEvent e(k.type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), k.repeat);
+            e.setTimestamp(base + k.time);
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+        }
+        EXPECT_EQ(firstClicks.count(), hold.firstClicks);
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_EQ(otherPressed.count(), 0);
+        EXPECT_EQ(otherClicks.count(), 0);
+        // A key pressed on the other button itself works as ever.
+        QTest::keyClick(other, Qt::Key_Space);
+        EXPECT_EQ(otherClicks.count(), 1);
+        base += 10000;
+    }
+}
+
+// Every kind of button that takes the keyboard focus shows it on each of
+// its faces: up, down, and the rounded shape button's; a light never
+// takes it.
+TEST(ButtonKeys, AFocusedButtonShowsAFocusFrame)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(0, 100, 60, 20);
+    const QString dir = qEnvironmentVariable("QE_SCREENSHOT_DIR");
+    struct Face {
+        const char* name;
+        BitmapButton* button;
+        bool down;
+    };
+    auto* plain = new BitmapButton(&window);
+    auto* shape = new ShapeButton(&window);
+    auto* light = new LightButton(&window);
+    const Face faces[] = {{"button", plain, false}, {"button-down", plain, true}, {"shape", shape, false},
+                          {"shape-down", shape, true}};
+    int x = 0;
+    for (BitmapButton* b : {static_cast<BitmapButton*>(plain), static_cast<BitmapButton*>(shape),
+                            static_cast<BitmapButton*>(light)}) {
+        b->setText(QStringLiteral("+"));
+        b->setGeometry(x, 0, 60, 24);
+        x += 70;
+    }
+    window.resize(220, 130);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.name);
+        f.button->SetDown(f.down);
+        edit->setFocus(Qt::TabFocusReason);
+        const QImage without = f.button->grab().toImage();
+        f.button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(f.button->hasFocus());
+        const QImage with = f.button->grab().toImage();
+        if (!dir.isEmpty())
+            window.grab().save(QDir(dir).filePath(QStringLiteral("focus-%1.png").arg(QString::fromLatin1(f.name))));
+        // The frame lights pixels all round the face.
+        int lighter = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int px = 0; px < with.width(); ++px)
+                lighter += qGray(with.pixel(px, y)) > qGray(without.pixel(px, y)) + 60;
+        EXPECT_GT(lighter, (with.width() + with.height()) / 2) << "no focus frame to see";
+    }
+    // Tab goes round the others and never to a light.
+    edit->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), light);
+    }
 }
 
 TEST(Finder, ByNameWithoutCaseAndOfTheExpectedClass)
