@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs/DialogHost.h"
+#include "link/FileWrite.h"
 #include "link/LBandParam.h"
 #include "link/Lcmd.h"
 #include "link/MainServices.h"
@@ -503,6 +504,13 @@ private:
     void bindTransfers();
     void wirePresetDialogs();
     void showInformation(const QString& key);
+    // A file that could not be opened or saved: the heading of a language
+    // key, the file and the reason, in the information window.
+    void showFileFailure(const QString& headKey, const QString& path, const QString& reason);
+    // The reason for a failed read or write, and for refused content, in
+    // the current language.
+    QString fileOutcomeText(const FileOutcome& outcome, bool writing) const;
+    QString contentFaultText(const ContentFault& fault, std::size_t fileSize) const;
     // Nothing else goes out while a transfer runs: the level polling stops
     // and the meters clear.
     void stopLevelPolling();
