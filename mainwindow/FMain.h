@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QLineEdit;
@@ -538,8 +539,19 @@ private:
     int uploadChunk = 0;
     int uploadPosition = 0;
     bool downloading = false;
+    // The download has sent the factory default: the unit's presets are gone.
+    bool downloadWiped = false;
     int downloadChunk = 0;
     UnitFileContent unitFile;
+    // User presets of the file being written, and those the unit has taken
+    // whole: records before the one being written.
+    int downloadPresets() const;
+    int downloadedPresets() const;
+    // A download the link was lost in: the presets the unit holds then, and
+    // the file's; told to the user by reportCutDownload() once the link is
+    // down.
+    std::optional<std::pair<int, int>> cutDownload;
+    void reportCutDownload();
     // A preset file going to the unit: done when the link has sent it all.
     bool fileSendActive = false;
     QTimer* fileSendWatch = nullptr;

@@ -542,6 +542,7 @@ void TfmMain::DownloadUnit()
     unitFileHeader.assign(unitFile.info.begin(), unitFile.info.end());
     unitFileRecord = 1;
     downloading = true;
+    downloadWiped = false;
     downloadChunk = 0;
     transferLink = currentGeneration();
     stopLevelPolling();
@@ -549,6 +550,7 @@ void TfmMain::DownloadUnit()
     SetLinkWatchdogLimit(15);
     startWhenLinkIdle([this] {
         sendCmd(CmdCode::FACTORY_DEFAULT, 1);
+        downloadWiped = true;
         BeginPendingOperation(OP_DOWNLOAD_HEADER);
     });
     transferLink = currentGeneration();
@@ -605,6 +607,36 @@ void TfmMain::OnDownloadChunkAck(std::uint8_t, const BSTM& payload)
     if (fmProcess)
         fmProcess->SetPosition(r);
     DownloadNextSlot(r + 1);
+}
+
+int TfmMain::downloadPresets() const
+{
+    int n = 0;
+    for (int r = 1; r <= kUserPresets; ++r)
+        n += IsUnitRecordToSend(unitFile, std::size_t(r - 1)) ? 1 : 0;
+    return n;
+}
+
+int TfmMain::downloadedPresets() const
+{
+    // Records go in order, each only once its last chunk was acknowledged;
+    // the 17th memory slot is no user preset.
+    int n = 0;
+    for (int r = 1; r < std::min(unitFileRecord, kUserPresets + 1); ++r)
+        n += IsUnitRecordToSend(unitFile, std::size_t(r - 1)) ? 1 : 0;
+    return n;
+}
+
+void TfmMain::reportCutDownload()
+{
+    if (!cutDownload)
+        return;
+    const auto [held, presets] = *cutDownload;
+    cutDownload.reset();
+    if (!fmInformation)
+        return;
+    fmInformation->SetMessage(GetLanguageText(QStringLiteral("SID_DOWNLOAD_CUT")).arg(held).arg(presets));
+    fmInformation->ShowModal();
 }
 
 void TfmMain::setMainWindowEnabled(bool enabled)

@@ -357,3 +357,55 @@ TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
     main->Disconnect();
     targetPty.Stop();
 }
+
+// The link goes down as the fifth of sixteen presets starts: the unit was
+// wiped and holds only the first four, and the user is told so.
+TEST_F(UnitFileE2eTest, ADownloadCutShortSaysHowManyPresetsTheUnitHolds)
+{
+    for (int s = 0; s < 16; ++s)
+        sim.StoreSlot(s, SlotPattern(s));
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_TRUE(Upload("all.unt"));
+    const QByteArray file = ReadAll(dir.filePath("all.unt"));
+    ASSERT_EQ(file.size(), 26793);
+
+    UnitSim target;
+    target.StoreSlot(9, SlotPattern(3));  // the factory default clears this
+    UnitSimPty targetPty(target);
+    ASSERT_TRUE(targetPty.Start());
+    main->Disconnect();
+    ports = {targetPty.SlavePath()};
+    main->rzbMenuLinkClick();
+    ASSERT_TRUE(WaitReadDone());
+    ChooseLanguage("English");
+    bool cut = false;
+    main->SetSendTap([&](const LCmd& c, std::uint8_t, bool) {
+        const BSTM& p = c.GetPayload();
+        if (!cut && c.GetCode() == CmdCode::DOWNLOAD && p.size() > 2 && p[0] == 0 && p[1] == 4) {
+            cut = true;
+            targetPty.HangUp();
+        }
+    });
+    messages.clear();
+    files["odOpenUnit"] = dir.filePath("all.unt");
+    main->Find<QAction>("Download")->trigger();
+    const bool down = WaitFor([this] { return !main->IsLinked() && !main->IsDownloading() && !messages.isEmpty(); },
+                              30000);
+    main->SetSendTap({});
+    ASSERT_TRUE(cut) << "the fifth preset never started";
+    ASSERT_TRUE(down) << "the lost link was never reported";
+    EXPECT_EQ(messages, QStringList{"The link was lost during the download: the unit was reset and now holds only "
+                                    "4 of the file's 16 presets. Please run the download again."});
+    // What the unit holds whole: the file's first four presets.
+    int whole = 0;
+    for (int s = 0; s < 16; ++s) {
+        const QByteArray rec = file.mid(35 + 1574 * s + 1, 1566);
+        whole += target.SlotBlock(s) == BSTM(rec.begin(), rec.end()) ? 1 : 0;
+    }
+    EXPECT_EQ(whole, 4);
+    EXPECT_TRUE(main->isEnabled());
+    ExpectQuiet();
+    main->Disconnect();
+    targetPty.Stop();
+}

@@ -93,10 +93,11 @@ const char *const kEnglishKeyOrder =
     "SID_PORT_NO_ACCESS SID_PORT_IN_USE SID_PORT_OPEN_ERROR SID_PORT_SETUP_ERROR SID_USB_NO_ACCESS "
     // The progress window's time-out, in all three lists.
     "SID_PROCESS_NO_ANSWER "
-    // Why a file could not be opened or saved, in all three lists.
+    // Why a file could not be opened or saved, and a download the link was
+    // lost in, in all three lists.
     "SID_INFO_ERROR_SAVE SID_FILE_NOT_FOUND SID_FOLDER_NOT_FOUND SID_FILE_NO_READ SID_FILE_NO_WRITE "
     "SID_FILE_NOT_REGULAR SID_FILE_DISK_FULL SID_FILE_READ_ERROR SID_FILE_WRITE_ERROR SID_FILE_WRONG_SIZE "
-    "SID_FILE_NOT_UNIT SID_FILE_DAMAGED SID_FILE_DAMAGED_RECORD SID_FILE_NO_PRESET "
+    "SID_FILE_NOT_UNIT SID_FILE_DAMAGED SID_FILE_DAMAGED_RECORD SID_FILE_NO_PRESET SID_DOWNLOAD_CUT "
     ;
 
 // Keys the Simplified list does not carry, and those the Traditional list
@@ -242,9 +243,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 374);
-    EXPECT_EQ(simplified.size(), 367);
-    EXPECT_EQ(traditional.size(), 335);
+    EXPECT_EQ(english.size(), 375);
+    EXPECT_EQ(simplified.size(), 368);
+    EXPECT_EQ(traditional.size(), 336);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 
