@@ -136,7 +136,8 @@ TEST(FileBytes, AFileOrFolderWithoutPermissionSaysSo)
     FileOutcome write;
     {
         FilesAsAnotherUser user;
-        ASSERT_TRUE(user.Active());
+        if (!user.Active())
+            GTEST_SKIP() << "root cannot give up its rights to files here (no CAP_SETUID)";
         head = ReadFileHead(d + "/secret.prs", 10);
         write = WriteFileBytes(d + "/locked/new.prs", BSTM{1});
     }
