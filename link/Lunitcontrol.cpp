@@ -1070,7 +1070,7 @@ BSTM LUnitControl::BuildUnitFile() const
     return MakeUnitFile(unitInfo, slotRecords, inUse);
 }
 
-bool LUnitControl::SaveUnitFile(const QString& path) const
+FileOutcome LUnitControl::SaveUnitFile(const QString& path) const
 {
     return WriteFileBytes(path, BuildUnitFile());
 }

@@ -28,6 +28,7 @@
 // unless sending is suppressed; a setter whose channel has no such field
 // stores nothing and still sends the caller's command.
 
+#include "link/FileWrite.h"
 #include "link/LBandParam.h"
 #include "link/Lcmd.h"
 #include "link/LcmdClasses.h"
@@ -325,8 +326,8 @@ public:
     bool LoadEffectPreset(int row);
     // The whole ".unt" content (26793 bytes).
     BSTM BuildUnitFile() const;
-    // Writes BuildUnitFile() to path atomically; false when it cannot.
-    bool SaveUnitFile(const QString& path) const;
+    // Writes BuildUnitFile() to path atomically; the outcome says why not.
+    FileOutcome SaveUnitFile(const QString& path) const;
 
 private:
     std::uint16_t Word(std::size_t offset) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 BSTM MakePresetFile(const std::string& image)
 {
@@ -13,11 +14,25 @@ BSTM MakePresetFile(const std::string& image)
     return out;
 }
 
-std::optional<BSTM> ReadPresetFile(std::span<const std::uint8_t> content)
+namespace {
+std::nullopt_t Refuse(ContentFault* fault, ContentFault why)
+{
+    if (fault)
+        *fault = std::move(why);
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<BSTM> ReadPresetFile(std::span<const std::uint8_t> content, ContentFault* fault)
 {
     if (content.size() != PRESET_FILE_SIZE)
-        return std::nullopt;
-    return BSTM(content.begin(), content.begin() + PRESET_IMAGE_SIZE);
+        return Refuse(fault, {.kind = ContentFault::WRONG_SIZE, .size = content.size()});
+    const auto image = content.first(PRESET_IMAGE_SIZE);
+    if (auto bad = CheckImage(image))
+        return Refuse(fault, {.kind = ContentFault::DAMAGED, .field = std::move(*bad)});
+    if (fault)
+        *fault = {};
+    return BSTM(image.begin(), image.end());
 }
 
 QString WithFileExtension(const QString& chosenPath, const QString& ext)
@@ -51,12 +66,12 @@ BSTM MakeUnitFile(const std::array<std::uint8_t, UNIT_FILE_INFO_SIZE>& info,
     return out;
 }
 
-std::optional<UnitFileContent> ReadUnitFile(std::span<const std::uint8_t> content)
+std::optional<UnitFileContent> ReadUnitFile(std::span<const std::uint8_t> content, ContentFault* fault)
 {
     if (content.size() < UNIT_FILE_MIN_SIZE)
-        return std::nullopt;
+        return Refuse(fault, {.kind = ContentFault::WRONG_SIZE, .size = content.size()});
     if (std::memcmp(content.data(), UNIT_FILE_MAGIC, UNIT_FILE_MAGIC_SIZE) != 0)
-        return std::nullopt;
+        return Refuse(fault, {.kind = ContentFault::NOT_UNIT_FILE});
     UnitFileContent file;
     std::copy_n(content.begin() + UNIT_FILE_MAGIC_SIZE, UNIT_FILE_INFO_SIZE, file.info.begin());
     for (std::size_t r = 0; r < UNIT_FILE_RECORDS; ++r) {
@@ -64,7 +79,20 @@ std::optional<UnitFileContent> ReadUnitFile(std::span<const std::uint8_t> conten
         std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(off), UNIT_FILE_RECORD_SIZE,
                     file.records[r].begin());
     }
+    for (std::size_t r = 0; r < UNIT_FILE_RECORDS; ++r) {
+        if (!IsUnitRecordToSend(file, r))
+            continue;
+        if (auto bad = CheckImage(UnitRecordImage(file.records[r])))
+            return Refuse(fault, {.kind = ContentFault::DAMAGED, .record = int(r + 1), .field = std::move(*bad)});
+    }
+    if (fault)
+        *fault = {};
     return file;
+}
+
+std::span<const std::uint8_t> UnitRecordImage(const UnitFileRecord& record)
+{
+    return std::span<const std::uint8_t>(record).subspan(2, PRESET_IMAGE_SIZE);
 }
 
 bool IsUnitRecordToSend(const UnitFileContent& file, std::size_t r)

@@ -12,6 +12,7 @@
 //               slot's memory; an empty slot is 1572 bytes of 100.
 // Within a record, bytes 1..1566 are the slot's parameter block.
 
+#include "link/ImageCheck.h"
 #include "link/Lcmd.h"
 
 #include <QString>
@@ -42,6 +43,20 @@ inline constexpr int UNIT_FILE_CHUNKS = 32;
 
 using UnitFileRecord = std::array<std::uint8_t, UNIT_FILE_RECORD_SIZE>;
 
+// Why the content of a file was refused.
+struct ContentFault {
+    enum Kind {
+        NONE,
+        WRONG_SIZE,     // a preset file not 1567 bytes long, a unit file cut short
+        NOT_UNIT_FILE,  // the unit file's mark is missing
+        DAMAGED,        // a field out of range (in record `record` of a unit file)
+    };
+    Kind kind = NONE;
+    std::size_t size = 0;  // WRONG_SIZE: the content's length
+    int record = 0;        // DAMAGED in a unit file: the record, 1..17
+    ImageFault field;      // DAMAGED: the first field out of range
+};
+
 // --- Preset file --------------------------------------------------------------
 
 // The image followed by CR LF; an image of another length gives an empty
@@ -49,8 +64,10 @@ using UnitFileRecord = std::array<std::uint8_t, UNIT_FILE_RECORD_SIZE>;
 BSTM MakePresetFile(const std::string& image);
 
 // The 1565-byte image of a preset file; nothing unless the content is
-// exactly 1567 bytes. The two last bytes are not tested.
-std::optional<BSTM> ReadPresetFile(std::span<const std::uint8_t> content);
+// exactly 1567 bytes and every field the editor interprets is in range
+// (CheckImage), and then `fault`, when given, says why. The two last bytes
+// are not tested.
+std::optional<BSTM> ReadPresetFile(std::span<const std::uint8_t> content, ContentFault* fault = nullptr);
 
 // The path a save writes to: the folder unchanged, the file name cut before
 // its first "." and ext (".prs" or ".unt") appended: "live.set.old" becomes
@@ -69,15 +86,22 @@ struct UnitFileContent {
 };
 
 // The content of a unit file for writing back, or nothing when the file is
-// shorter than 26791 bytes or its first 16 bytes are not the magic (case
-// counts). Anything after the seventeenth record is ignored.
-std::optional<UnitFileContent> ReadUnitFile(std::span<const std::uint8_t> content);
+// shorter than 26791 bytes, its first 16 bytes are not the magic (case
+// counts) or a record that would go back to the unit holds a field out of
+// range (CheckImage on its bytes 2..1566; writing back begins by wiping the
+// unit, so one damaged record refuses the whole file); `fault`, when given,
+// then says why. Anything after the seventeenth record is ignored.
+std::optional<UnitFileContent> ReadUnitFile(std::span<const std::uint8_t> content, ContentFault* fault = nullptr);
 
 // Whether record r (0..16) goes back to the unit: only when its first byte
 // is its own slot number r + 1 and its byte 1 is not 0xFF. Empty records
 // (all 100) are skipped so, after the unit was wiped, nothing else lands in
 // a slot.
 bool IsUnitRecordToSend(const UnitFileContent& file, std::size_t r);
+
+// The parameter image within a record: record bytes 2..1566 (byte 1 is the
+// block's byte 0, outside the image).
+std::span<const std::uint8_t> UnitRecordImage(const UnitFileRecord& record);
 
 // Whether any record of the file goes back to the unit. Writing a file back
 // starts with the unit's factory default, so a file without one (every

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs/DialogHost.h"
+#include "link/FileWrite.h"
 #include "link/LBandParam.h"
 #include "link/Lcmd.h"
 #include "link/MainServices.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QLineEdit;
@@ -512,6 +514,13 @@ private:
     void bindTransfers();
     void wirePresetDialogs();
     void showInformation(const QString& key);
+    // A file that could not be opened or saved: the heading of a language
+    // key, the file and the reason, in the information window.
+    void showFileFailure(const QString& headKey, const QString& path, const QString& reason);
+    // The reason for a failed read or write, and for refused content, in
+    // the current language.
+    QString fileOutcomeText(const FileOutcome& outcome, bool writing) const;
+    QString contentFaultText(const ContentFault& fault, std::size_t fileSize) const;
     // Nothing else goes out while a transfer runs: the level polling stops
     // and the meters clear.
     void stopLevelPolling();
@@ -539,8 +548,19 @@ private:
     int uploadChunk = 0;
     int uploadPosition = 0;
     bool downloading = false;
+    // The download has sent the factory default: the unit's presets are gone.
+    bool downloadWiped = false;
     int downloadChunk = 0;
     UnitFileContent unitFile;
+    // User presets of the file being written, and those the unit has taken
+    // whole: records before the one being written.
+    int downloadPresets() const;
+    int downloadedPresets() const;
+    // A download the link was lost in: the presets the unit holds then, and
+    // the file's; told to the user by reportCutDownload() once the link is
+    // down.
+    std::optional<std::pair<int, int>> cutDownload;
+    void reportCutDownload();
     // A preset file going to the unit: done when the link has sent it all.
     bool fileSendActive = false;
     QTimer* fileSendWatch = nullptr;

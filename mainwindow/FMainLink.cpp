@@ -730,6 +730,7 @@ void TfmMain::WMLinkEvent(int, int, std::uint64_t generation)
 void TfmMain::showScanWindowBroken()
 {
     Disconnect();
+    reportCutDownload();
     TfmNetwork* w = ScanWindow(networkHost.get());
     if (!w)
         return;
@@ -787,6 +788,11 @@ void TfmMain::tmCheckLinkTimer()
 
 void TfmMain::Disconnect()
 {
+    // A download the link goes down in leaves the unit wiped and part
+    // written: what it holds is told once the link is down.
+    cutDownload.reset();
+    if (IsDownloading() && downloadWiped)
+        cutDownload = std::pair{downloadedPresets(), downloadPresets()};
     if (!HasLink()) {
         scanning = false;
         return;
@@ -871,6 +877,7 @@ void TfmMain::hidUnplug()
     Disconnect();
     if (TfmNetwork* w = ScanWindow(networkHost.get()))
         w->LinkBroken();
+    reportCutDownload();
 }
 
 void TfmMain::hidData(const BSTM& report)

@@ -25,6 +25,9 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 constexpr int kChunks = UNIT_FILE_CHUNKS;
 constexpr int kRecords = static_cast<int>(UNIT_FILE_RECORDS);
@@ -75,6 +78,62 @@ void TfmMain::showInformation(const QString& key)
         return;
     fmInformation->SetMessage(GetLanguageText(key));
     fmInformation->ShowModal();
+}
+
+void TfmMain::showFileFailure(const QString& headKey, const QString& path, const QString& reason)
+{
+    if (!fmInformation)
+        return;
+    fmInformation->SetMessage(GetLanguageText(headKey) + QLatin1Char('\n') + QDir::toNativeSeparators(path)
+                              + QLatin1Char('\n') + reason);
+    fmInformation->ShowModal();
+}
+
+QString TfmMain::fileOutcomeText(const FileOutcome& outcome, bool writing) const
+{
+    auto text = [this](const char* key) { return GetLanguageText(QString::fromLatin1(key)); };
+    switch (outcome.fault) {
+    case FileOutcome::NONE:
+        return {};
+    case FileOutcome::NOT_FOUND:
+        return text(writing ? "SID_FOLDER_NOT_FOUND" : "SID_FILE_NOT_FOUND");
+    case FileOutcome::NO_PERMISSION:
+        return text(writing ? "SID_FILE_NO_WRITE" : "SID_FILE_NO_READ");
+    case FileOutcome::NOT_REGULAR:
+        return text("SID_FILE_NOT_REGULAR");
+    case FileOutcome::DISK_FULL:
+        return text("SID_FILE_DISK_FULL");
+    case FileOutcome::IO_ERROR:
+        break;
+    }
+    QString reason = text(writing ? "SID_FILE_WRITE_ERROR" : "SID_FILE_READ_ERROR");
+    // The system's own words, where it gave a reason.
+    if (outcome.error != 0)
+        reason += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(outcome.error)) + QLatin1Char(')');
+    return reason;
+}
+
+QString TfmMain::contentFaultText(const ContentFault& fault, std::size_t fileSize) const
+{
+    auto text = [this](const char* key) { return GetLanguageText(QString::fromLatin1(key)); };
+    const QString field = QString::fromStdString(fault.field.Text());
+    switch (fault.kind) {
+    case ContentFault::WRONG_SIZE:
+        return text("SID_FILE_WRONG_SIZE").arg(fault.size).arg(fileSize);
+    case ContentFault::NOT_UNIT_FILE:
+        return text("SID_FILE_NOT_UNIT");
+    case ContentFault::DAMAGED:
+        if (fault.record == 0)
+            return text("SID_FILE_DAMAGED").arg(field);
+        // Records 1..16 are the user presets U01..U16.
+        return text("SID_FILE_DAMAGED_RECORD")
+            .arg(fault.record <= kUserPresets ? QString::asprintf("%d (U%02d)", fault.record, fault.record)
+                                              : QString::number(fault.record),
+                 field);
+    case ContentFault::NONE:
+        break;
+    }
+    return {};
 }
 
 void TfmMain::stopLevelPolling()
@@ -250,13 +309,22 @@ void TfmMain::OpenPresetFile()
     FileDialog* dialog = Dialog(QStringLiteral("odOpenPreset"));
     if (!dialog || !dialog->Execute(this))
         return;
-    // The whole file is checked before anything changes, the band
-    // selection included: a refused file leaves every band as it was. One
-    // byte more than a preset file tells a long file from an exact one.
-    const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(PRESET_FILE_SIZE) + 1);
-    const std::optional<BSTM> image = bytes ? ReadPresetFile(*bytes) : std::nullopt;
+    // The whole file is checked, its length and every value the editor
+    // takes from it, before anything changes, the band selection included:
+    // a refused file leaves every band as it was and sends nothing. One byte
+    // more than a preset file tells a long file from an exact one.
+    const QString path = dialog->FileName();
+    const FileHead head = ReadFileHead(path, qint64(PRESET_FILE_SIZE) + 1);
+    if (!head.outcome) {
+        showFileFailure(QStringLiteral("SID_INFO_ERROR_FILE"), path, fileOutcomeText(head.outcome, false));
+        return;
+    }
+    ContentFault fault;
+    const std::optional<BSTM> image = ReadPresetFile(head.bytes, &fault);
     if (!image) {
-        showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
+        if (fault.kind == ContentFault::WRONG_SIZE)
+            fault.size = std::size_t(head.size);
+        showFileFailure(QStringLiteral("SID_INFO_ERROR_FILE"), path, contentFaultText(fault, PRESET_FILE_SIZE));
         return;
     }
     RefreshEqPage();
@@ -329,8 +397,8 @@ void TfmMain::SavePresetFile()
     const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSavePreset")), this, QStringLiteral(".prs"));
     if (!path)
         return;
-    if (!WriteFileBytes(*path, content))
-        showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
+    if (const FileOutcome outcome = WriteFileBytes(*path, content); !outcome)
+        showFileFailure(QStringLiteral("SID_INFO_ERROR_SAVE"), *path, fileOutcomeText(outcome, true));
 }
 
 // --- Unit memory: upload (unit to file) -----------------------------------------------
@@ -424,8 +492,10 @@ void TfmMain::tmUploadTimer()
         return;
     t->stop();
     const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSaveUnit")), this, QStringLiteral(".unt"));
-    if (path && !unitControl->SaveUnitFile(*path))
-        showInformation(QStringLiteral("SID_INFO_ERROR_FILE"));
+    if (path) {
+        if (const FileOutcome outcome = unitControl->SaveUnitFile(*path); !outcome)
+            showFileFailure(QStringLiteral("SID_INFO_ERROR_SAVE"), *path, fileOutcomeText(outcome, true));
+    }
     if (linked)
         StartTimer(Timer(QStringLiteral("tmInLevelDet")));
 }
@@ -443,12 +513,26 @@ void TfmMain::DownloadUnit()
     FileDialog* dialog = Dialog(QStringLiteral("odOpenUnit"));
     if (!dialog || !dialog->Execute(this))
         return;
-    // The whole file is checked (magic, every record complete, at least one
-    // record to write) before the unit is wiped by the factory default.
-    const std::optional<BSTM> bytes = ReadFileHead(dialog->FileName(), qint64(UNIT_FILE_SIZE));
-    const std::optional<UnitFileContent> file = bytes ? ReadUnitFile(*bytes) : std::nullopt;
-    if (!file || !HasUnitRecordToSend(*file)) {
-        showInformation(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
+    // The whole file is checked (magic, every record complete, every value
+    // of each record to write, at least one record to write) before the
+    // unit is wiped by the factory default.
+    const QString path = dialog->FileName();
+    const QString error = QStringLiteral("SID_INFO_ERROR_DOWNLAOD");
+    const FileHead head = ReadFileHead(path, qint64(UNIT_FILE_SIZE));
+    if (!head.outcome) {
+        showFileFailure(error, path, fileOutcomeText(head.outcome, false));
+        return;
+    }
+    ContentFault fault;
+    const std::optional<UnitFileContent> file = ReadUnitFile(head.bytes, &fault);
+    if (!file) {
+        if (fault.kind == ContentFault::WRONG_SIZE)
+            fault.size = std::size_t(head.size);
+        showFileFailure(error, path, contentFaultText(fault, UNIT_FILE_SIZE));
+        return;
+    }
+    if (!HasUnitRecordToSend(*file)) {
+        showFileFailure(error, path, GetLanguageText(QStringLiteral("SID_FILE_NO_PRESET")));
         return;
     }
     // The dialog ran a loop of its own: the link may have gone meanwhile.
@@ -458,6 +542,7 @@ void TfmMain::DownloadUnit()
     unitFileHeader.assign(unitFile.info.begin(), unitFile.info.end());
     unitFileRecord = 1;
     downloading = true;
+    downloadWiped = false;
     downloadChunk = 0;
     transferLink = currentGeneration();
     stopLevelPolling();
@@ -465,6 +550,7 @@ void TfmMain::DownloadUnit()
     SetLinkWatchdogLimit(15);
     startWhenLinkIdle([this] {
         sendCmd(CmdCode::FACTORY_DEFAULT, 1);
+        downloadWiped = true;
         BeginPendingOperation(OP_DOWNLOAD_HEADER);
     });
     transferLink = currentGeneration();
@@ -521,6 +607,36 @@ void TfmMain::OnDownloadChunkAck(std::uint8_t, const BSTM& payload)
     if (fmProcess)
         fmProcess->SetPosition(r);
     DownloadNextSlot(r + 1);
+}
+
+int TfmMain::downloadPresets() const
+{
+    int n = 0;
+    for (int r = 1; r <= kUserPresets; ++r)
+        n += IsUnitRecordToSend(unitFile, std::size_t(r - 1)) ? 1 : 0;
+    return n;
+}
+
+int TfmMain::downloadedPresets() const
+{
+    // Records go in order, each only once its last chunk was acknowledged;
+    // the 17th memory slot is no user preset.
+    int n = 0;
+    for (int r = 1; r < std::min(unitFileRecord, kUserPresets + 1); ++r)
+        n += IsUnitRecordToSend(unitFile, std::size_t(r - 1)) ? 1 : 0;
+    return n;
+}
+
+void TfmMain::reportCutDownload()
+{
+    if (!cutDownload)
+        return;
+    const auto [held, presets] = *cutDownload;
+    cutDownload.reset();
+    if (!fmInformation)
+        return;
+    fmInformation->SetMessage(GetLanguageText(QStringLiteral("SID_DOWNLOAD_CUT")).arg(held).arg(presets));
+    fmInformation->ShowModal();
 }
 
 void TfmMain::setMainWindowEnabled(bool enabled)

@@ -1,6 +1,7 @@
 // Places that files misbehave in, for the tests of saving and opening: a
-// small disk that can be filled up, and a named pipe that notices a reader
-// stuck on it. Each undoes itself when it goes, also when a test fails.
+// small disk that can be filled up, a named pipe that notices a reader
+// stuck on it, and files opened without the rights of root. Each undoes
+// itself when it goes, also when a test fails.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -126,4 +128,41 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> caught_{false};
     std::thread watcher_;
+};
+
+// Files are opened without root's rights for the helper's lifetime, on the
+// calling thread only: as root, the thread's file-system user and group
+// become "nobody", which also drops the capabilities that let root past a
+// file's mode; as anyone else nothing changes, the modes already apply.
+class FilesAsAnotherUser {
+public:
+    static constexpr unsigned kNobody = 65534;
+
+    FilesAsAnotherUser()
+    {
+        if (::geteuid() != 0)
+            return;
+        ::setfsgid(kNobody);
+        ::setfsuid(kNobody);
+        // setfsuid reports the previous value; asking with an invalid one
+        // tells the current one.
+        changed_ = true;
+        active_ = unsigned(::setfsuid(uid_t(-1))) == kNobody;
+    }
+    ~FilesAsAnotherUser()
+    {
+        if (changed_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    FilesAsAnotherUser(const FilesAsAnotherUser&) = delete;
+    FilesAsAnotherUser& operator=(const FilesAsAnotherUser&) = delete;
+
+    // The files' modes now stop this thread.
+    bool Active() const { return active_ || !changed_; }
+
+private:
+    bool changed_ = false;
+    bool active_ = false;
 };

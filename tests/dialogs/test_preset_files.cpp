@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 bool Put(const QString& path, const QByteArray& bytes)
@@ -96,25 +100,76 @@ TEST(FileBytes, WritesWholeFilesAndLeavesNothingBehindWhenItCannot)
     EXPECT_TRUE(WriteFileBytes(d + "/kept.prs", BSTM{'n', 'e', 'w'}));
     EXPECT_EQ(Get(d + "/kept.prs"), "new");
 
-    // Tests may run as root, where permissions stop nothing: the folders
-    // below cannot exist at all.
+    // Folders that cannot exist at all, whoever runs the tests.
     for (const QString& bad : {d + "/plain/sub.prs", d + "/missing/sub.prs"})
-        EXPECT_FALSE(WriteFileBytes(bad, content)) << bad.toStdString();
+        EXPECT_EQ(WriteFileBytes(bad, content).fault, FileOutcome::NOT_FOUND) << bad.toStdString();
     EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"kept.prs", "new.prs", "plain"}));
     EXPECT_EQ(Get(d + "/plain"), "x");
 }
 
-TEST(FileBytes, ReadsAtMostTheHead)
+TEST(FileBytes, ReadsAtMostTheHeadAndTellsTheWholeSize)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path();
     ASSERT_TRUE(Put(d + "/ten", "0123456789"));
-    EXPECT_EQ(ReadFileHead(d + "/ten", 4), (BSTM{'0', '1', '2', '3'}));
-    EXPECT_EQ(ReadFileHead(d + "/ten", 100)->size(), 10u);
-    EXPECT_FALSE(ReadFileHead(d + "/none", 10).has_value());
-    EXPECT_FALSE(ReadFileHead(d, 10).has_value()) << "a folder is no file";
+    const FileHead head = ReadFileHead(d + "/ten", 4);
+    EXPECT_TRUE(head.outcome.Ok());
+    EXPECT_EQ(head.bytes, (BSTM{'0', '1', '2', '3'}));
+    EXPECT_EQ(head.size, 10);
+    EXPECT_EQ(ReadFileHead(d + "/ten", 100).bytes.size(), 10u);
+    EXPECT_EQ(ReadFileHead(d + "/none", 10).outcome.fault, FileOutcome::NOT_FOUND);
+    EXPECT_EQ(ReadFileHead(d, 10).outcome.fault, FileOutcome::NOT_REGULAR) << "a folder is no file";
+}
+
+TEST(FileBytes, AFileOrFolderWithoutPermissionSaysSo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkdir("locked"));
+    ASSERT_TRUE(Put(d + "/secret.prs", "x"));
+    ASSERT_TRUE(QFile::setPermissions(d + "/secret.prs", QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(d + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    FileHead head;
+    FileOutcome write;
+    {
+        FilesAsAnotherUser user;
+        if (!user.Active())
+            GTEST_SKIP() << "root cannot give up its rights to files here (no CAP_SETUID)";
+        head = ReadFileHead(d + "/secret.prs", 10);
+        write = WriteFileBytes(d + "/locked/new.prs", BSTM{1});
+    }
+    EXPECT_EQ(head.outcome.fault, FileOutcome::NO_PERMISSION);
+    EXPECT_EQ(head.outcome.error, EACCES);
+    EXPECT_TRUE(head.bytes.empty());
+    EXPECT_EQ(write.fault, FileOutcome::NO_PERMISSION);
+    EXPECT_FALSE(QFile::exists(d + "/locked/new.prs"));
+    QFile::setPermissions(d + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(FileBytes, AWriteThatFindsNoRoomSaysTheDiskIsFull)
+{
+    // The full device refuses every byte as a full disk does.
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "no /dev/full here";
+    const BSTM bytes(PRESET_FILE_SIZE, 0x5A);
+    const FileOutcome outcome = WriteAllBytes(fd, bytes);
+    ::close(fd);
+    EXPECT_EQ(outcome.fault, FileOutcome::DISK_FULL);
+    EXPECT_EQ(outcome.error, ENOSPC);
+    // Each errno of a failed call to its reason.
+    const struct {
+        int error;
+        FileOutcome::Fault fault;
+    } reasons[] = {{ENOSPC, FileOutcome::DISK_FULL},     {EDQUOT, FileOutcome::DISK_FULL},
+                   {EACCES, FileOutcome::NO_PERMISSION}, {EROFS, FileOutcome::NO_PERMISSION},
+                   {ENOENT, FileOutcome::NOT_FOUND},     {EISDIR, FileOutcome::NOT_REGULAR},
+                   {EIO, FileOutcome::IO_ERROR}};
+    for (const auto& r : reasons)
+        EXPECT_EQ(FileOutcome::FromErrno(r.error).fault, r.fault) << r.error;
 }
 
 TEST(FileBytes, AFullDiskKeepsTheOldFile)
@@ -129,7 +184,7 @@ TEST(FileBytes, AFullDiskKeepsTheOldFile)
         SCOPED_TRACE(size);
         ASSERT_TRUE(Put(old, QByteArray(1000, 'o')));
         ASSERT_TRUE(disk.Fill());
-        EXPECT_FALSE(WriteFileBytes(old, BSTM(size, 0x5A)));
+        EXPECT_EQ(WriteFileBytes(old, BSTM(size, 0x5A)).fault, FileOutcome::DISK_FULL);
         EXPECT_EQ(Get(old), QByteArray(1000, 'o'));
         EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), (QStringList{"filler", "old"}))
             << "no part-written file is left behind";
@@ -146,9 +201,9 @@ TEST(FileBytes, OnlyRegularFilesAreReadOrReplaced)
     ASSERT_TRUE(dir.isValid());
     FifoTrap pipe(dir.path() + "/pipe.prs");
     ASSERT_TRUE(pipe.Made());
-    EXPECT_FALSE(ReadFileHead(dir.path() + "/pipe.prs", 10).has_value());
-    EXPECT_FALSE(WriteFileBytes(dir.path() + "/pipe.prs", BSTM{1, 2, 3}));
+    EXPECT_EQ(ReadFileHead(dir.path() + "/pipe.prs", 10).outcome.fault, FileOutcome::NOT_REGULAR);
+    EXPECT_EQ(WriteFileBytes(dir.path() + "/pipe.prs", BSTM{1, 2, 3}).fault, FileOutcome::NOT_REGULAR);
     EXPECT_FALSE(pipe.Caught()) << "a reader waited on the pipe";
     EXPECT_TRUE(pipe.StillAPipe()) << "the pipe was replaced";
-    EXPECT_FALSE(ReadFileHead("/dev/zero", 10).has_value()) << "a device is no file";
+    EXPECT_EQ(ReadFileHead("/dev/zero", 10).outcome.fault, FileOutcome::NOT_REGULAR) << "a device is no file";
 }

@@ -116,6 +116,61 @@ TEST_F(SmallWindowTest, InformationShowsTheCallersMessageInTheLanguage)
     }
 }
 
+// A message that names a file and the reason takes more room than the
+// form's: the window grows to show every line, a path too long for any
+// window loses its middle, and a short message brings the form's size back.
+TEST_F(SmallWindowTest, InformationGrowsToShowAFileAndItsReason)
+{
+    TfmInformation info;
+    info.SetMessage(main->GetLanguageText("SID_INFO_CON_FIRST"));
+    const QSize form = info.size();
+    auto* label = info.ControlAs<QLabel>("lbMessage");
+    auto* group = info.ControlAs<QWidget>("GroupBox1");
+    auto* ok = info.ControlAs<QPushButton>("btnOK");
+    const QString folder = "/home/someone/karaoke/presets/" + QString(12, 'x') + "/";
+    const QString longPath = "/home/someone/" + QString(300, 'y') + "/hall.prs";
+    const QString reason = "Damaged content: input B band 4 type 9 is out of range.";
+    const struct {
+        const char* what;
+        QString message;
+        int lines;
+    } cases[] = {
+        {"three lines", "Open File Error !!\n" + folder + "hall.prs\n" + reason, 3},
+        {"a long path", "Save File Error !!\n" + longPath + "\nThe disk is full.", 3},
+        {"many lines", "Open File Error !!\n" + folder + "hall.prs\n" + QStringList(6, reason).join(' ') + "\n\n" + reason,
+         5},
+        // Chinese text wraps between its characters, without blanks.
+        {"chinese", QString::fromUtf8("开启档案错误 !!\n") + folder + "hall.prs\n"
+                        + QString::fromUtf8("下载途中连机中断：机台已恢复出厂设置，现在只有档案中的部分预设，请重新下载。"
+                                            "下载途中连机中断：机台已恢复出厂设置，现在只有档案中的部分预设，请重新下载。"),
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        info.SetMessage(c.message);
+        const QStringList lines = label->text().split('\n');
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line shows";
+        EXPECT_GT(info.width(), form.width());
+        EXPECT_GE(info.height(), form.height());
+        if (c.lines == 5)
+            EXPECT_GT(info.height(), form.height()) << "the many lines made the window taller";
+        EXPECT_LE(label->geometry().right(), group->width());
+        EXPECT_LE(group->geometry().bottom(), ok->y());
+        EXPECT_LE(ok->geometry().bottom(), info.height());
+        EXPECT_LE(info.width(), 700);
+        // The file's own name stays in view, and no text is cut.
+        EXPECT_FALSE(lines[2].contains(QChar(0x2026))) << "the reason lost a part";
+        EXPECT_TRUE(lines[1].endsWith("hall.prs"));
+        EXPECT_TRUE(lines[1].startsWith("/home/someone/"));
+        const QString dir = qEnvironmentVariable("QE_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            info.grab().save(dir + QString("/information-%1.png").arg(QString(c.what).replace(' ', '-')));
+    }
+    info.SetMessage(main->GetLanguageText("SID_INFO_CON_FIRST"));
+    EXPECT_EQ(info.size(), form);
+}
+
 TEST_F(SmallWindowTest, ConfirmationsCallTheMainWindowOnlyOnOk)
 {
     TfmPeqRst reset;

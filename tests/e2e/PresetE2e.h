@@ -107,6 +107,16 @@ protected:
         return path;
     }
 
+    // What the information window says of a file it could not open or save:
+    // the heading, the file and the reason.
+    QString FileMessage(const char* headKey, const QString& path, const QString& reason) const
+    {
+        return main->GetLanguageText(QString::fromLatin1(headKey)) + "\n" + path + "\n" + reason;
+    }
+
+    // The language chosen from the menu, as a user chooses it.
+    void ChooseLanguage(const char* item) { main->Find<QAction>(QString::fromLatin1(item))->trigger(); }
+
     static QByteArray ReadAll(const QString& path)
     {
         QFile f(path);

@@ -117,37 +117,59 @@ TEST_F(PresetE2eTest, SavedPresetFileOpensIntoAFreshEditorAndReachesTheUnit)
     otherPty.Stop();
 }
 
-TEST_F(PresetE2eTest, WrongSizedPresetFilesChangeNothingAndDamagedOnesStillLoadSafely)
+TEST_F(PresetE2eTest, WrongSizedOrDamagedPresetFilesChangeNothing)
 {
     StartSerialUnit();
     ASSERT_TRUE(WaitReadDone());
-    const QString error = main->GetLanguageText("SID_INFO_ERROR_FILE");
-    for (int size : {0, 1566, 1568, 100000}) {
-        SCOPED_TRACE(size);
+    ChooseLanguage("English");
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString reason;
+    } cases[] = {
+        {"size0.prs", {}, "Wrong size: 0 bytes instead of 1567."},
+        {"size1566.prs", QByteArray(1566, '\x20'), "Wrong size: 1566 bytes instead of 1567."},
+        {"size1568.prs", QByteArray(1568, '\x20'), "Wrong size: 1568 bytes instead of 1567."},
+        {"size100000.prs", QByteArray(100000, '\x20'), "Wrong size: 100000 bytes instead of 1567."},
+        // Every value out of range: refused at its first one.
+        {"ff.prs", QByteArray(1567, '\xFF'), "Damaged content: input A band 1 gain 65535 is out of range."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         messages.clear();
         const ParamBlock before = main->UnitControl()->Block();
         const std::size_t bands = sim.ReceivedCount(CmdCode::PEQ);
-        files["odOpenPreset"] = WriteFile(QString("size%1.prs").arg(size), QByteArray(size, '\x20'));
+        const std::size_t mutes = sim.ReceivedCount(CmdCode::MUTE);
+        files["odOpenPreset"] = WriteFile(c.name, c.content);
         main->Find<QAction>("Open")->trigger();
-        EXPECT_EQ(messages, QStringList{error});
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_FILE", dir.filePath(c.name), c.reason)});
         EXPECT_EQ(main->UnitControl()->Block(), before);
         EXPECT_EQ(sim.ReceivedCount(CmdCode::PEQ), bands);
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::MUTE), mutes);
         ExpectQuiet();
     }
     messages.clear();
     files["odOpenPreset"] = dir.filePath("missing.prs");
     main->Find<QAction>("Open")->trigger();
-    EXPECT_EQ(messages, QStringList{error});
+    EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_FILE", dir.filePath("missing.prs"),
+                                                "The file does not exist.")});
+    EXPECT_TRUE(main->IsLinked());
+}
 
-    // Content is not checked: every value out of range still loads, draws
-    // and goes to the unit without reaching past a table. What each page's
-    // curve displays show, page by page (the level meters move anyway, the
-    // curves only with the values).
-    main->show();
+// A unit may still hold values out of every range: a parameter read takes
+// them as they are, and each page is drawn with them without reaching past
+// a table.
+TEST_F(PresetE2eTest, AUnitHoldingValuesOutOfRangeStillDraws)
+{
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    // What each page's curve displays show, page by page (the level meters
+    // move anyway, the curves only with the values).
     const std::pair<const char*, const char*> pages[] = {
         {"rzbMenuInA", "rzgFftInA"}, {"rzbMenuOut1", "rzgFftOut1"}, {"rzbMenuOut5", "rzgFftOut5"},
         {"rzbMenuGain", "rzgFftGain"}};
     auto drawn = [&] {
+        main->show();
         std::vector<std::vector<QImage>> pictures;
         for (const auto& [page, group] : pages) {
             QTest::mouseClick(main->Find<BitmapButton>(page), Qt::LeftButton);
@@ -159,12 +181,13 @@ TEST_F(PresetE2eTest, WrongSizedPresetFilesChangeNothingAndDamagedOnesStillLoadS
         return pictures;
     };
     const auto before = drawn();
-    messages.clear();
-    files["odOpenPreset"] = WriteFile("ff.prs", QByteArray(1567, '\xFF'));
-    main->Find<QAction>("Open")->trigger();
-    EXPECT_TRUE(messages.isEmpty());
+
+    BSTM block(BlockLayout::SIZE, 0xFF);
+    block[0] = 0;
+    sim.SetBlock(block);
+    FreshEditor({pty.SlavePath()});
+    ASSERT_TRUE(WaitReadDone());
     EXPECT_EQ(main->UnitControl()->Block()[1], 0xFF);
-    EXPECT_EQ(sim.Block()[1], 0xFF);
     // Each page is drawn with those values. (They draw flat curves, as the
     // music's and the effects' curves were before: those may look the same.)
     const auto after = drawn();
@@ -209,9 +232,11 @@ TEST_F(PresetE2eTest, ARefusedPresetFileKeepsEveryBandSelectionAndItsBarsStillEd
     for (int size : {1566, 1568}) {
         SCOPED_TRACE(size);
         messages.clear();
-        files["odOpenPreset"] = WriteFile(QString("size%1.prs").arg(size), QByteArray(size, '\x20'));
+        const QString name = QString("size%1.prs").arg(size);
+        files["odOpenPreset"] = WriteFile(name, QByteArray(size, '\x20'));
         main->Find<QAction>("Open")->trigger();
-        EXPECT_EQ(messages, QStringList{main->GetLanguageText("SID_INFO_ERROR_FILE")});
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(FileMessage("SID_INFO_ERROR_FILE", dir.filePath(name), {})));
         EXPECT_EQ(selection(), before);
     }
     EXPECT_EQ(sim.ReceivedCount(CmdCode::PEQ), bands);
@@ -231,14 +256,14 @@ TEST_F(PresetE2eTest, ARefusedPresetFileKeepsEveryBandSelectionAndItsBarsStillEd
 TEST_F(PresetE2eTest, AFailedSaveSaysSoAndLeavesFilesAsTheyWere)
 {
     ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
-    const QString error = main->GetLanguageText("SID_INFO_ERROR_FILE");
+    ChooseLanguage("English");
     const QString plain = WriteFile("plain", "x");
-    // Tests may run as root: a folder that cannot exist stops the write.
+    // Folders that cannot exist, whoever runs the tests.
     for (const QString& target : {plain + "/sub.prs", dir.filePath("missing/sub.prs")}) {
         messages.clear();
         files["sdSavePreset"] = target;
         main->Find<QAction>("Save")->trigger();
-        EXPECT_EQ(messages, QStringList{error}) << target.toStdString();
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_SAVE", target, "The folder does not exist.")});
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"plain"});
@@ -273,7 +298,8 @@ TEST_F(PresetE2eTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile)
     ASSERT_TRUE(disk.Fill());
     files["sdSavePreset"] = old;
     main->Find<QAction>("Save")->trigger();
-    EXPECT_EQ(messages, QStringList{main->GetLanguageText("SID_INFO_ERROR_FILE")});
+    EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_SAVE", old,
+                                                main->GetLanguageText("SID_FILE_DISK_FULL"))});
     EXPECT_EQ(ReadAll(old), kept);
 }
 
@@ -283,14 +309,14 @@ TEST_F(PresetE2eTest, APipeChosenAsAPresetFileIsRefusedAtOnce)
     ASSERT_TRUE(WaitReadDone());
     FifoTrap pipe(dir.filePath("pipe.prs"));
     ASSERT_TRUE(pipe.Made());
-    const QString error = main->GetLanguageText("SID_INFO_ERROR_FILE");
+    const QString notAFile = main->GetLanguageText("SID_FILE_NOT_REGULAR");
     const ParamBlock before = main->UnitControl()->Block();
-    for (const char* entry : {"Open", "Save"}) {
+    for (const auto& [entry, head] : {std::pair{"Open", "SID_INFO_ERROR_FILE"}, std::pair{"Save", "SID_INFO_ERROR_SAVE"}}) {
         SCOPED_TRACE(entry);
         messages.clear();
         files["odOpenPreset"] = files["sdSavePreset"] = dir.filePath("pipe.prs");
         main->Find<QAction>(entry)->trigger();
-        EXPECT_EQ(messages, QStringList{error});
+        EXPECT_EQ(messages, QStringList{FileMessage(head, dir.filePath("pipe.prs"), notAFile)});
         EXPECT_FALSE(pipe.Caught()) << "the window waited on the pipe";
         EXPECT_TRUE(pipe.StillAPipe());
     }

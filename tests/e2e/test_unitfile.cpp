@@ -4,15 +4,21 @@
 #include "PresetE2e.h"
 
 #include "common/FileTraps.h"
+#include "tools/unit-sim/VariedBlock.h"
+
+#include <random>
 
 namespace {
 
-// A slot block of its own for each slot.
+// A preset of its own for each slot, as the editor could have stored it:
+// its name, its first band's gain and the values of one of two varied sets.
 BSTM SlotPattern(int slot)
 {
-    BSTM block = UnitSim::DefaultBlock();
-    for (std::size_t i = 1; i < block.size(); i += 5)
-        block[i] = static_cast<std::uint8_t>(i * 7 + slot * 31);
+    BSTM block = VariedBlock(1 + slot % 2);
+    const QByteArray name = QString::asprintf("SLOT%03d", slot).toLatin1();
+    std::copy(name.begin(), name.end(), block.begin() + 1);
+    block[0] = static_cast<std::uint8_t>(slot);
+    block[BlockLayout::InputBase(0)] = static_cast<std::uint8_t>(100 + slot);
     return block;
 }
 
@@ -162,46 +168,127 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         }
         return file;
     };
+    // Record 5 (slot U05, in use) with microphone B's polarity word at 2:
+    // record byte 2 + i is image byte i, block byte i + 1.
+    QByteArray damaged = good;
+    damaged[35 + 1574 * 4 + 1 + BlockLayout::InputBase(1) + BlockLayout::IN_POLARITY] = 2;
+    struct Reason {
+        const char* english;
+        const char* chinese;
+    };
+    const Reason notUnit = {"Not a unit file: it does not begin with \"*QUAVERTONEV010*\".",
+                            "不是整机数据档案：开头不是 \"*QUAVERTONEV010*\"。"};
+    const Reason noPreset = {"The file holds no preset to write into the unit.", "档案中没有可写入机台的预设。"};
     const struct {
         const char* name;
         QByteArray content;
+        Reason reason;
     } cases[] = {
-        {"empty.unt", {}},
-        {"header.unt", good.left(35)},
-        {"short.unt", good.left(26790)},  // the last record is cut
-        {"lower.unt", lower},
-        {"garbage.unt", QByteArray(26793, '\x5A')},
-        {"no-presets.unt", records([](QByteArray& rec, int) { rec.fill(char(100)); })},
-        {"foreign-slots.unt", records([](QByteArray& rec, int r) { rec[0] = char(r + 2); })},
-        {"skipped.unt", records([](QByteArray& rec, int) { rec[1] = char(0xFF); })},
-        {"garbage-records.unt", good.left(35) + QByteArray(26793 - 35, '\x5A')},
+        {"empty.unt", {}, {"Wrong size: 0 bytes instead of 26793.", "档案大小不符：0 字节，应为 26793 字节。"}},
+        {"header.unt", good.left(35), {"Wrong size: 35 bytes instead of 26793.", "档案大小不符：35 字节，应为 26793 字节。"}},
+        // The last record is cut.
+        {"short.unt", good.left(26790),
+         {"Wrong size: 26790 bytes instead of 26793.", "档案大小不符：26790 字节，应为 26793 字节。"}},
+        {"lower.unt", lower, notUnit},
+        {"garbage.unt", QByteArray(26793, '\x5A'), notUnit},
+        {"no-presets.unt", records([](QByteArray& rec, int) { rec.fill(char(100)); }), noPreset},
+        {"foreign-slots.unt", records([](QByteArray& rec, int r) { rec[0] = char(r + 2); }), noPreset},
+        {"skipped.unt", records([](QByteArray& rec, int) { rec[1] = char(0xFF); }), noPreset},
+        {"garbage-records.unt", good.left(35) + QByteArray(26793 - 35, '\x5A'), noPreset},
+        {"damaged.unt", damaged,
+         {"Damaged record 5 (U05): input B polarity 2 is out of range.",
+          "记录 5 (U05) 已损坏：input B polarity 2 超出范围。"}},
     };
-    const QString error = main->GetLanguageText("SID_INFO_ERROR_DOWNLAOD");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        ChooseLanguage(language);
+        const bool english = QLatin1String(language) == QLatin1String("English");
+        const QString head = english ? "Download File Error !!" : "下载档案不符 !!";
+        auto message = [&](const char* name, const Reason& reason) {
+            return head + "\n" + dir.filePath(name) + "\n" + QString::fromUtf8(english ? reason.english : reason.chinese);
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            messages.clear();
+            files["odOpenUnit"] = WriteFile(c.name, c.content);
+            main->Find<QAction>("Download")->trigger();
+            EXPECT_EQ(messages, QStringList{message(c.name, c.reason)});
+            EXPECT_TRUE(main->isEnabled());
+            EXPECT_TRUE(main->IsLinked());
+            ExpectQuiet();
+        }
+        files["odOpenUnit"] = dir.filePath("none.unt");
         messages.clear();
-        files["odOpenUnit"] = WriteFile(c.name, c.content);
         main->Find<QAction>("Download")->trigger();
-        EXPECT_EQ(messages, QStringList{error});
-        EXPECT_TRUE(main->isEnabled());
-        EXPECT_TRUE(main->IsLinked());
-        ExpectQuiet();
+        EXPECT_EQ(messages, QStringList{message("none.unt", {"The file does not exist.", "档案不存在。"})});
+        // A named pipe is no file: refused at once, nothing waits on it.
+        FifoTrap pipe(dir.filePath("pipe.unt"));
+        ASSERT_TRUE(pipe.Made());
+        files["odOpenUnit"] = dir.filePath("pipe.unt");
+        messages.clear();
+        main->Find<QAction>("Download")->trigger();
+        EXPECT_EQ(messages, QStringList{message("pipe.unt", {"Not a regular file (a folder, a named pipe or a device).",
+                                                             "不是普通档案（是文件夹、命名管道或设备）。"})});
+        EXPECT_FALSE(pipe.Caught());
     }
-    files["odOpenUnit"] = dir.filePath("none.unt");
-    messages.clear();
-    main->Find<QAction>("Download")->trigger();
-    EXPECT_EQ(messages, QStringList{error});
-    // A named pipe is no file: refused at once, nothing waits on it.
-    FifoTrap pipe(dir.filePath("pipe.unt"));
-    ASSERT_TRUE(pipe.Made());
-    files["odOpenUnit"] = dir.filePath("pipe.unt");
-    messages.clear();
-    main->Find<QAction>("Download")->trigger();
-    EXPECT_EQ(messages, QStringList{error});
-    EXPECT_FALSE(pipe.Caught());
     EXPECT_EQ(sim.ReceivedCount(CmdCode::FACTORY_DEFAULT), 0u);
     EXPECT_EQ(sim.ReceivedCount(CmdCode::DOWNLOAD), 0u);
     EXPECT_TRUE(sim.SlotUsed(4));
+}
+
+TEST_F(UnitFileE2eTest, RandomRecordsAreRefusedAndTheUnitKeepsItsPresets)
+{
+    FillUnit();
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_TRUE(Upload("good.unt"));
+    const QByteArray good = ReadAll(dir.filePath("good.unt"));
+    ASSERT_EQ(good.size(), 26793);
+    std::vector<BSTM> kept;
+    for (int s = 0; s < 17; ++s)
+        kept.push_back(sim.SlotBlock(s));
+    const QString head = FileMessage("SID_INFO_ERROR_DOWNLAOD", dir.filePath("random.unt"), QString());
+    std::mt19937 random(7031);
+    for (int draw = 0; draw < 8; ++draw) {
+        SCOPED_TRACE(draw);
+        QByteArray file = good;
+        for (int r = 0; r < 17; ++r) {
+            const int at = 35 + 1574 * r;
+            file[at] = char(r + 1);
+            for (int i = 1; i < 1572; ++i)
+                file[at + i] = char(random());
+            if (std::uint8_t(file[at + 1]) == 0xFF)
+                file[at + 1] = 0;  // a record that is written back
+        }
+        messages.clear();
+        files["odOpenUnit"] = WriteFile("random.unt", file);
+        main->Find<QAction>("Download")->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(head)) << messages[0].toStdString();
+        ExpectQuiet();
+    }
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::FACTORY_DEFAULT), 0u);
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::WRITE_EEPROM), 0u);
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::DOWNLOAD), 0u);
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::MCU_RESET), 0u);
+    for (int s = 0; s < 17; ++s)
+        EXPECT_EQ(sim.SlotBlock(s), kept[std::size_t(s)]) << "slot " << s;
+    for (int s : {0, 4, 15})
+        EXPECT_TRUE(sim.SlotUsed(s));
+    EXPECT_TRUE(main->IsLinked());
+}
+
+TEST_F(UnitFileE2eTest, AnUploadThatCannotBeSavedSaysWhichFileAndWhy)
+{
+    FillUnit();
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ChooseLanguage("English");
+    messages.clear();
+    ASSERT_TRUE(Upload("missing/memory.unt"));
+    EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_SAVE", dir.filePath("missing/memory.unt"),
+                                                "The folder does not exist.")});
+    EXPECT_TRUE(main->IsLinked());
+    ExpectQuiet();
 }
 
 TEST_F(UnitFileE2eTest, UploadWithNothingStoredSaysSo)
@@ -266,6 +353,58 @@ TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
     cut.stop();
     EXPECT_TRUE(main->isEnabled()) << "the main window is usable again";
     EXPECT_FALSE(fmProcess->IsShowing());
+    ExpectQuiet();
+    main->Disconnect();
+    targetPty.Stop();
+}
+
+// The link goes down as the fifth of sixteen presets starts: the unit was
+// wiped and holds only the first four, and the user is told so.
+TEST_F(UnitFileE2eTest, ADownloadCutShortSaysHowManyPresetsTheUnitHolds)
+{
+    for (int s = 0; s < 16; ++s)
+        sim.StoreSlot(s, SlotPattern(s));
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_TRUE(Upload("all.unt"));
+    const QByteArray file = ReadAll(dir.filePath("all.unt"));
+    ASSERT_EQ(file.size(), 26793);
+
+    UnitSim target;
+    target.StoreSlot(9, SlotPattern(3));  // the factory default clears this
+    UnitSimPty targetPty(target);
+    ASSERT_TRUE(targetPty.Start());
+    main->Disconnect();
+    ports = {targetPty.SlavePath()};
+    main->rzbMenuLinkClick();
+    ASSERT_TRUE(WaitReadDone());
+    ChooseLanguage("English");
+    bool cut = false;
+    main->SetSendTap([&](const LCmd& c, std::uint8_t, bool) {
+        const BSTM& p = c.GetPayload();
+        if (!cut && c.GetCode() == CmdCode::DOWNLOAD && p.size() > 2 && p[0] == 0 && p[1] == 4) {
+            cut = true;
+            targetPty.HangUp();
+        }
+    });
+    messages.clear();
+    files["odOpenUnit"] = dir.filePath("all.unt");
+    main->Find<QAction>("Download")->trigger();
+    const bool down = WaitFor([this] { return !main->IsLinked() && !main->IsDownloading() && !messages.isEmpty(); },
+                              30000);
+    main->SetSendTap({});
+    ASSERT_TRUE(cut) << "the fifth preset never started";
+    ASSERT_TRUE(down) << "the lost link was never reported";
+    EXPECT_EQ(messages, QStringList{"The link was lost during the download: the unit was reset and now holds only "
+                                    "4 of the file's 16 presets. Please run the download again."});
+    // What the unit holds whole: the file's first four presets.
+    int whole = 0;
+    for (int s = 0; s < 16; ++s) {
+        const QByteArray rec = file.mid(35 + 1574 * s + 1, 1566);
+        whole += target.SlotBlock(s) == BSTM(rec.begin(), rec.end()) ? 1 : 0;
+    }
+    EXPECT_EQ(whole, 4);
+    EXPECT_TRUE(main->isEnabled());
     ExpectQuiet();
     main->Disconnect();
     targetPty.Stop();

@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace fuzzcheck {
 
@@ -49,7 +51,9 @@ inline bool Frame(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// The bytes as a preset file and as an image of any length.
+// The bytes as a preset file and as an image of any length. A file is taken
+// only at its length and with every checked field in range; what the model
+// then saves again passes the same check.
 inline bool PresetFile(const std::uint8_t* data, std::size_t size)
 {
     const BSTM bytes(data, data + size);
@@ -60,24 +64,47 @@ inline bool PresetFile(const std::uint8_t* data, std::size_t size)
         return false;
     if (!loaded && model.Block() != before)
         return false;
-    if (const auto image = ReadPresetFile(bytes)) {
+    const auto fault = CheckImage(std::span<const std::uint8_t>(data, std::min(size, IMAGE_SIZE)));
+    if (size < IMAGE_SIZE && !fault)
+        return false;
+    ContentFault why;
+    const auto image = ReadPresetFile(bytes, &why);
+    if (image.has_value() != (size == PRESET_FILE_SIZE && !fault))
+        return false;
+    if (image) {
         LUnitControl m;
         if (!m.FromImage(*image))
             return false;
-        if (MakePresetFile(m.ToImage()).size() != PRESET_FILE_SIZE)
+        const BSTM saved = MakePresetFile(m.ToImage());
+        if (saved.size() != PRESET_FILE_SIZE || !ReadPresetFile(saved))
             return false;
+    } else if (why.kind != (size == PRESET_FILE_SIZE ? ContentFault::DAMAGED : ContentFault::WRONG_SIZE)
+               || (why.kind == ContentFault::DAMAGED && why.field.field != fault->field)) {
+        return false;
     }
     (void)AnsiToUnicode(data, size);
     return true;
 }
 
-// The bytes as a unit file: every record that would go back is cut into
-// the chunks the write-back sends: 50 data bytes, 16 in the last chunk.
+// The bytes as a unit file: a file is taken only with every record that
+// would go back in range; each such record is cut into the chunks the
+// write-back sends: 50 data bytes, 16 in the last chunk.
 inline bool UnitFile(const std::uint8_t* data, std::size_t size)
 {
-    const auto file = ReadUnitFile(std::span<const std::uint8_t>(data, size));
-    if (!file)
-        return size < UNIT_FILE_MIN_SIZE || std::memcmp(data, UNIT_FILE_MAGIC, UNIT_FILE_MAGIC_SIZE) != 0;
+    ContentFault why;
+    const auto file = ReadUnitFile(std::span<const std::uint8_t>(data, size), &why);
+    if (!file) {
+        if (size < UNIT_FILE_MIN_SIZE)
+            return why.kind == ContentFault::WRONG_SIZE && why.size == size;
+        if (std::memcmp(data, UNIT_FILE_MAGIC, UNIT_FILE_MAGIC_SIZE) != 0)
+            return why.kind == ContentFault::NOT_UNIT_FILE;
+        // A record of its own slot, to be written, holding a field out of range.
+        if (why.kind != ContentFault::DAMAGED || why.record < 1 || why.record > int(UNIT_FILE_RECORDS))
+            return false;
+        const std::uint8_t* rec = data + UNIT_FILE_HEADER_SIZE + UNIT_FILE_RECORD_STRIDE * std::size_t(why.record - 1);
+        return rec[0] == why.record && rec[1] != 0xFF
+               && CheckImage(std::span<const std::uint8_t>(rec + 2, PRESET_IMAGE_SIZE)).has_value();
+    }
     // A file is written back only with a record to write.
     bool any = false;
     for (std::size_t r = 0; r < UNIT_FILE_RECORDS; ++r) {
@@ -85,7 +112,7 @@ inline bool UnitFile(const std::uint8_t* data, std::size_t size)
             continue;
         any = true;
         const auto& rec = file->records[r];
-        if (rec[0] != r + 1)
+        if (rec[0] != r + 1 || CheckImage(UnitRecordImage(rec)))
             return false;
         for (int c = 0; c < UNIT_FILE_CHUNKS; ++c) {
             const CM_MCS_DOWNLOAD cmd(1, static_cast<std::uint8_t>(rec[0] - 1), static_cast<std::uint8_t>(c),

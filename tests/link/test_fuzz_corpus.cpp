@@ -34,18 +34,22 @@ TEST(FuzzCorpus, UnitFiles)
 }
 
 // The kept unit files take the reader down each of its ways, so a run over
-// them checks every one: refused as too short or for the mark, read at the
-// shortest length and with more behind the last record; records in use,
-// unused (all 100) and damaged (another slot's number, 0xFF where the block
-// starts, garbage); and files with no record to send.
+// them checks every one: refused as too short, for the mark or for a record
+// to write with a value out of range; read at the shortest length and with
+// more behind the last record; records in use, unused (all 100) and not
+// written back (another slot's number, 0xFF where the block starts); and
+// files with no record to send.
 TEST(FuzzCorpus, UnitFilesTakeEveryWayOfTheReader)
 {
     std::set<std::string> ways;
     for (const auto& entry : std::filesystem::directory_iterator(fuzzreplay::CorpusDir("unit_file"))) {
         const auto bytes = fuzzreplay::ReadAll(entry.path());
-        const auto file = ReadUnitFile(bytes);
+        ContentFault why;
+        const auto file = ReadUnitFile(bytes, &why);
         if (!file) {
-            ways.insert(bytes.size() < UNIT_FILE_MIN_SIZE ? "refused: short" : "refused: mark");
+            ways.insert(why.kind == ContentFault::WRONG_SIZE      ? "refused: short"
+                        : why.kind == ContentFault::NOT_UNIT_FILE ? "refused: mark"
+                                                                  : "refused: damaged record");
             continue;
         }
         if (bytes.size() == UNIT_FILE_MIN_SIZE)
@@ -66,7 +70,8 @@ TEST(FuzzCorpus, UnitFilesTakeEveryWayOfTheReader)
         if (!HasUnitRecordToSend(*file))
             ways.insert("read: nothing to send");
     }
-    EXPECT_EQ(ways, (std::set<std::string>{"refused: short", "refused: mark", "read: without the last line end",
+    EXPECT_EQ(ways, (std::set<std::string>{"refused: short", "refused: mark", "refused: damaged record",
+                                           "read: without the last line end",
                                            "read: more behind", "record: in use", "record: unused",
                                            "record: another slot's", "record: no block", "read: nothing to send"}));
 }

@@ -202,6 +202,20 @@ TEST(UnitFile, EmptyUnit)
     }
 }
 
+// The memory of a slot as the unit returns it: a parameter block of its
+// own (the default with the slot's name and byte 0) and five bytes behind.
+BSTM SlotMemory(int slot)
+{
+    const ParamBlock& d = LUnitControl::DefaultBlock();
+    BSTM memory(d.begin(), d.end());
+    memory[0] = static_cast<std::uint8_t>(slot);
+    memory[1] = 'S';
+    memory[2] = static_cast<std::uint8_t>('0' + slot % 10);
+    for (std::uint8_t i = 0; i < 5; ++i)
+        memory.push_back(static_cast<std::uint8_t>(slot + i));
+    return memory;
+}
+
 // A unit with slots 2 and 17 stored, read back chunk by chunk.
 LUnitControl UnitWithTwoSlots()
 {
@@ -214,10 +228,11 @@ LUnitControl UnitWithTwoSlots()
     info[18] = 0x42;
     m.SetUnitInfo(info);
     for (int slot : {2, 17}) {
+        const BSTM memory = SlotMemory(slot);
         for (int k = 0; k < 32; ++k) {
             BSTM chunk{static_cast<std::uint8_t>(k)};
             for (int j = 0; j < (k < 31 ? 50 : 21); ++j)
-                chunk.push_back(static_cast<std::uint8_t>(slot + k + j));
+                chunk.push_back(memory[std::size_t(50 * k + j)]);
             m.ReadBackSlotChunk(slot, chunk);
         }
     }
@@ -231,14 +246,13 @@ TEST(UnitFile, StoredSlotsAndInformation)
     ASSERT_EQ(file.size(), 26793u);
     EXPECT_EQ(file[16], 1);
     EXPECT_EQ(file[34], 0x42);
-    const std::size_t rec2 = 35 + 1574;
-    EXPECT_EQ(file[rec2], 2);
-    EXPECT_EQ(file[rec2 + 1], 2);        // chunk 0, byte 0
-    EXPECT_EQ(file[rec2 + 1 + 1550], 33);  // chunk 31, byte 0
+    for (int slot : {2, 17}) {
+        const std::size_t at = 35 + 1574 * std::size_t(slot - 1);
+        EXPECT_EQ(file[at], slot);
+        EXPECT_EQ(BSTM(file.begin() + std::ptrdiff_t(at + 1), file.begin() + std::ptrdiff_t(at + 1572)), SlotMemory(slot))
+            << "slot " << slot;
+    }
     EXPECT_EQ(file[35], 100);            // slot 1 not stored
-    const std::size_t rec17 = 35 + 1574 * 16;
-    EXPECT_EQ(file[rec17], 17);
-    EXPECT_EQ(file[rec17 + 1571], 17 + 31 + 20);
 
     const auto back = ReadUnitFile(file);
     ASSERT_TRUE(back.has_value());
@@ -259,7 +273,7 @@ TEST(UnitFile, SaveWritesTheFileAtomically)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray data = f.readAll();
     EXPECT_EQ(BSTM(data.begin(), data.end()), m.BuildUnitFile());
-    EXPECT_FALSE(m.SaveUnitFile(dir.filePath(QStringLiteral("missing/unit.unt"))));
+    EXPECT_EQ(m.SaveUnitFile(dir.filePath(QStringLiteral("missing/unit.unt"))).fault, FileOutcome::NOT_FOUND);
 }
 
 TEST(UnitFile, ReaderAcceptsOnlyCompleteFilesWithTheMagic)
@@ -285,6 +299,42 @@ TEST(UnitFile, ReaderAcceptsOnlyCompleteFilesWithTheMagic)
     for (std::size_t i = 0; i < 16; ++i)
         lower[i] = static_cast<std::uint8_t>(std::tolower(lower[i]));
     EXPECT_FALSE(ReadUnitFile(lower).has_value());
+}
+
+TEST(UnitFile, ARecordToWriteWithAValueOutOfRangeRefusesTheWholeFile)
+{
+    const BSTM good = UnitWithTwoSlots().BuildUnitFile();
+    const std::size_t rec17 = 35 + 1574 * 16;
+    // Record byte 2 + i is image byte i, block byte i + 1.
+    const std::size_t polarity = BlockLayout::InputBase(1) + BlockLayout::IN_POLARITY + 1;
+    BSTM damaged = good;
+    damaged[rec17 + polarity] = 3;
+    ContentFault why;
+    EXPECT_FALSE(ReadUnitFile(damaged, &why).has_value());
+    EXPECT_EQ(why.kind, ContentFault::DAMAGED);
+    EXPECT_EQ(why.record, 17);
+    EXPECT_EQ(why.field.Text(), "input B polarity 3");
+
+    // Records that are not written back are carried as they are: an empty
+    // one, one of erased memory, one of another slot.
+    BSTM skipped = good;
+    const std::size_t rec1 = 35, rec2 = 35 + 1574, rec3 = 35 + 1574 * 2;
+    skipped[rec1 + polarity] = 3;  // all 100 but here
+    skipped[rec2 + 1] = 0xFF;
+    skipped[rec2 + polarity] = 3;
+    skipped[rec3] = 9;
+    skipped[rec3 + polarity] = 3;
+    EXPECT_TRUE(ReadUnitFile(skipped, &why).has_value());
+    EXPECT_EQ(why.kind, ContentFault::NONE);
+
+    BSTM unmarked = good;
+    unmarked[0] = '#';
+    EXPECT_FALSE(ReadUnitFile(unmarked, &why).has_value());
+    EXPECT_EQ(why.kind, ContentFault::NOT_UNIT_FILE);
+    unmarked.resize(100);
+    EXPECT_FALSE(ReadUnitFile(unmarked, &why).has_value());
+    EXPECT_EQ(why.kind, ContentFault::WRONG_SIZE);
+    EXPECT_EQ(why.size, 100u);
 }
 
 TEST(UnitFile, OnlyRecordsOfTheirOwnSlotAreWrittenBack)

@@ -93,6 +93,11 @@ const char *const kEnglishKeyOrder =
     "SID_PORT_NO_ACCESS SID_PORT_IN_USE SID_PORT_OPEN_ERROR SID_PORT_SETUP_ERROR SID_USB_NO_ACCESS "
     // The progress window's time-out, in all three lists.
     "SID_PROCESS_NO_ANSWER "
+    // Why a file could not be opened or saved, and a download the link was
+    // lost in, in all three lists.
+    "SID_INFO_ERROR_SAVE SID_FILE_NOT_FOUND SID_FOLDER_NOT_FOUND SID_FILE_NO_READ SID_FILE_NO_WRITE "
+    "SID_FILE_NOT_REGULAR SID_FILE_DISK_FULL SID_FILE_READ_ERROR SID_FILE_WRITE_ERROR SID_FILE_WRONG_SIZE "
+    "SID_FILE_NOT_UNIT SID_FILE_DAMAGED SID_FILE_DAMAGED_RECORD SID_FILE_NO_PRESET SID_DOWNLOAD_CUT "
     ;
 
 // Keys the Simplified list does not carry, and those the Traditional list
@@ -132,6 +137,7 @@ const TextCase kTexts[] = {
      "上傳參數中 , 請稍候..."},
     {"SID_OUT5_DOUBLE", "Direct", "直达声", "直達聲"},
     {"SID_PROCESS_NO_ANSWER", "No answer from the unit !!", "机台没有回应 !!", "機臺沒有回應 !!"},
+    {"SID_INFO_ERROR_SAVE", "Save File Error !!", "保存档案错误 !!", "儲存檔案錯誤 !!"},
     {"SID_NUMBER", "  Number", "  编号", "  編號"},
     {"SID_MIC_FBT1", "Level 1", "1级", "1級"},
     {"SID_BD_LEVEL", "LEVEL", "音量", "音量"},
@@ -237,9 +243,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 360);
-    EXPECT_EQ(simplified.size(), 353);
-    EXPECT_EQ(traditional.size(), 321);
+    EXPECT_EQ(english.size(), 375);
+    EXPECT_EQ(simplified.size(), 368);
+    EXPECT_EQ(traditional.size(), 336);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 
