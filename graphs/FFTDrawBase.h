@@ -454,7 +454,15 @@ class FFTDrawBase : public QWidget {
   // ticks and axes drawn once for the page and the values they follow.
   ColumnSpans FCurveSpans, FPageDamage;
   bool FPageDamageAll = true;
-  quint64 FPaintedGeneration = 0;
+  // The plot page's generation as the curves' redraw left it: while the page
+  // has it, the page holds only the background and the curves as last drawn,
+  // and the next redraw may restore only where the curves moved. Anything
+  // else drawn on the page makes the next redraw start from the background.
+  quint64 FCurvesOnlyGeneration = 0;
+  // The plot page's generation the screen image holds, apart from the
+  // damage above: anything else drawn on the page makes the next
+  // composition take the page whole.
+  quint64 FScreenGeneration = 0;
   QImage FBackground;
   // What the overlays of a screen update cover (device rectangles in
   // plot-page pixels): each handle, text and line with a signature of its

@@ -51,12 +51,15 @@ void FFTDrawBase::PaintAllPlots() {
   // The page as last drawn here, with only the curves moved since: the
   // background comes back and the curves are drawn again only where a curve
   // lies now or lay before.
-  if (sameBackground && !squares && FPaintedGeneration == FPlotPage.Generation() &&
+  if (sameBackground && !squares && FCurvesOnlyGeneration == FPlotPage.Generation() &&
       static_cast<int>(FCurveSpans.top.size()) == DW) {
     ColumnSpans now;
     now.Reset(DW);
     for (const auto& m : FPlotList->Members())
       WalkCurve(*m, [&now](int x0, int x1, int y0, int y1) { now.Add(x0, x1, y0, y1); });
+    // The screen image follows this redraw through the damage noted below,
+    // when it held the page as it was.
+    const bool screenInStep = FScreenGeneration == FPlotPage.Generation();
     ColumnSpans redo;
     redo.Reset(DW);
     constexpr int kRun = 16;
@@ -90,7 +93,8 @@ void FFTDrawBase::PaintAllPlots() {
       FPlotPage.MarkChanged();
     }
     FCurveSpans = std::move(now);
-    FPaintedGeneration = FPlotPage.Generation();
+    FCurvesOnlyGeneration = FPlotPage.Generation();
+    if (screenInStep) FScreenGeneration = FCurvesOnlyGeneration;
     return;
   }
   std::memcpy(img.bits(), FBackground.constBits(), static_cast<std::size_t>(img.sizeInBytes()));
@@ -101,7 +105,7 @@ void FFTDrawBase::PaintAllPlots() {
     WalkCurve(*m, [this](int x0, int x1, int y0, int y1) { FCurveSpans.Add(x0, x1, y0, y1); });
   }
   FPageDamageAll = true;
-  FPaintedGeneration = FPlotPage.Generation();
+  FCurvesOnlyGeneration = FPlotPage.Generation();
 }
 
 template <class Cover>

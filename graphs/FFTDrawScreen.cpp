@@ -81,7 +81,7 @@ std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
   // Pixels put on the page by anything but the curves' redraw are not
   // followed one by one: the screen image takes the whole page then.
   const bool newScreen = FScreen.size() != screenSize || FScreen.devicePixelRatio() != screenRatio ||
-                         (&page == &FPlotPage && FPlotPage.Generation() != FPaintedGeneration);
+                         (&page == &FPlotPage && FPlotPage.Generation() != FScreenGeneration);
   const QRect dev = page.DeviceRect();
   const QRect area = dev.intersected(FScreen.rect());
   if (&page != &FPlotPage) {
@@ -99,7 +99,7 @@ std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
   // window need not paint them again.
   std::vector<QRect> pageChanged;  // plot-page device pixels
   if (FPageDamageAll || newScreen) {
-    FPaintedGeneration = FPlotPage.Generation();
+    FScreenGeneration = FPlotPage.Generation();
     pageChanged.push_back(QRect(QPoint(0, 0), dev.size()));
   } else if (FPageDamage.any) {
     // The changed columns in runs of a few columns, a run of changed runs as
