@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -304,7 +305,7 @@ void Plot::DrawTotal(int colourIndex) {
 void Plot::DrawBlockCurve(int index, TColor colour) {
   PlotBlock* b = Block(index);
   if (!b || !display) return;
-  display->FFTDraw(b->response.data(), kCurvePoints, index, colour, 0);
+  display->FFTDraw(std::as_const(b->response).data(), kCurvePoints, index, colour, 0);
 }
 
 void Plot::ShowBlock(int bandType, int index, float gain, float q, bool show) {
@@ -316,7 +317,7 @@ void Plot::ShowBlock(int bandType, int index, float gain, float q, bool show) {
     const double x = FrequencyToCurveIndex(b->frequency);
     display->DrawParam(bandType, gain, x, static_cast<float>(b->frequency), q,
                        kSelectedReadoutColor);
-    display->DrawCurveFill(bandType, b->response.data(), kCurvePoints);
+    display->DrawCurveFill(bandType, std::as_const(b->response).data(), kCurvePoints);
     display->SetCurveDisplay(true);
   } else {
     display->SetCurveDisplay(false);

@@ -428,6 +428,16 @@ TEST_F(PlotOnDisplay, ShowBlockSelectsAndHidesTheReadout) {
   EXPECT_FALSE(display->CurveDisplay());
 }
 
+TEST_F(PlotOnDisplay, DrawingAFlatBlockLeavesItHoldingNothing) {
+  plot->DrawBlockCurve(7, 0x123456);
+  plot->ShowBlock(0, 7, 0.0f, 1.0f, true);
+  EXPECT_TRUE(plot->blocks[7]->response.IsFlat());
+  EXPECT_TRUE(plot->blocks[7]->response.View().empty());
+  std::vector<double> y(kCurvePoints, 1.0);
+  display->GetPlotY(y.data(), 7);
+  EXPECT_EQ(y, std::vector<double>(kCurvePoints, 0.0));
+}
+
 TEST_F(PlotOnDisplay, BlockCurveKeepsItsFirstColour) {
   plot->blocks[4]->Set(3.0, 500.0, 1.0, 1);
   plot->DrawBlockCurve(4, 0x123456);
