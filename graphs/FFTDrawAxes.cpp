@@ -209,11 +209,11 @@ void FFTDrawBase::WriteText(QPainter& p, int x, int y, const QString& text,
   const QFontMetrics fm(p.font());
   p.drawText(x, y + fm.ascent(), text);
   if (record) record->push_back({text, QPoint(x, y)});
-  if (FInPass) {
+  if (FPaintingOverlays) {
     // What the text covers on the screen image, a pixel to spare.
     const QRectF box(x - 1, y - 1, fm.horizontalAdvance(text) + fm.maxWidth() + 2, fm.height() + 2);
-    AddPassItem(p.deviceTransform().mapRect(box).toAlignedRect(),
-                qHashMulti(0, text, x, y, p.font().pixelSize(), p.pen().color().rgba()));
+    AddOverlayItem(p.deviceTransform().mapRect(box).toAlignedRect(),
+                   qHashMulti(0, text, x, y, p.font().pixelSize(), p.pen().color().rgba()));
   }
 }
 

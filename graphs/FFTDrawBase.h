@@ -420,10 +420,10 @@ class FFTDrawBase : public QWidget {
   QImage FScreen;  // what paintEvent copies to the widget
   qreal FRatio = 1.0;  // of the pages and the screen image
   bool FInPaint = false;
-  bool FInPass = false;  // painting the overlays onto the screen image
-  QPoint FPassOrigin;   // of the plot page on the view being painted
+  bool FPaintingOverlays = false;  // painting the overlays onto the screen image
+  QPoint FOverlayOrigin;  // of the plot page on the view being painted
   std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
-  std::size_t FPassTextCount = 0;  // texts of the last overlay pass, first in FOverlayTexts
+  std::size_t FOverlayPassTexts = 0;  // texts of the last overlay pass, first in FOverlayTexts
   QString FXLabelKey, FYLabelKey;
   mutable std::vector<std::pair<double, bool>> FVertGrid;
   mutable std::array<double, 9> FVertGridKey{};
@@ -432,11 +432,13 @@ class FFTDrawBase : public QWidget {
   // reach the screen image when it is shown.
   std::vector<const TPaintPage*> FStalePages;
   bool FRedrawPending = false;
+  // The plain values, which a redraw reads when it is done, as they were
+  // when the waiting redraw was asked for.
   struct PlainValues {
     TColor color = 0;
     TFFTNumber fftNumber = n256;
     TSampleRate sampleRate = n48000;
-  } FRedrawPlain;
+  } FPendingRedrawValues;
   // Per device column of the plot page, the rows [top, bottom) that
   // something covers there.
   struct ColumnSpans {
@@ -467,14 +469,14 @@ class FFTDrawBase : public QWidget {
   // What the overlays of a screen update cover (device rectangles in
   // plot-page pixels): each handle, text and line with a signature of its
   // look, and the fill's bands; for the update being made and the one before.
-  struct PassItem {
+  struct OverlayItem {
     QRect rect;
     quint64 look;
-    bool operator==(const PassItem& o) const { return rect == o.rect && look == o.look; }
+    bool operator==(const OverlayItem& o) const { return rect == o.rect && look == o.look; }
   };
-  std::vector<PassItem> FPassItems, FShownItems;
-  std::vector<QRect> FPassFill, FShownFill;
-  void AddPassItem(const QRect& onView, quint64 look);
+  std::vector<OverlayItem> FOverlayItems, FShownOverlayItems;
+  std::vector<QRect> FOverlayFill, FShownOverlayFill;
+  void AddOverlayItem(const QRect& onView, quint64 look);
   std::array<double, 28> FBackgroundKey{};
   std::vector<std::function<void(QImage&)>> FPageOps;
   std::map<std::tuple<int, int, TColor, int>, HandleSprite> FSprites;

@@ -20,7 +20,7 @@ void FFTDrawBase::DrawAllPlots() {
   // The page is cleared: what waited to be drawn on it never shows.
   DropPlotPageWork();
   FRedrawPending = true;
-  FRedrawPlain = {FColor, FFFTNuimber, FSampleRate};
+  FPendingRedrawValues = {FColor, FFFTNuimber, FSampleRate};
 }
 
 void FFTDrawBase::PaintAllPlots() {

@@ -223,10 +223,10 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const FillInput& in, 
   // The fill's pixels on the screen image, in bands of a few rows.
   int bandLeft = bytesPerRow, bandRight = -1, bandTop = -1;
   auto endBand = [&](int y) {
-    if (FInPass && bandRight >= 0)
-      FPassFill.push_back(QRect(QPoint(area.left() + bandLeft * 8, area.top() + bandTop),
-                                QPoint(area.left() + std::min(bandRight * 8 + 7, area.width() - 1), area.top() + y - 1))
-                              .translated(-FPassOrigin));
+    if (FPaintingOverlays && bandRight >= 0)
+      FOverlayFill.push_back(QRect(QPoint(area.left() + bandLeft * 8, area.top() + bandTop),
+                                   QPoint(area.left() + std::min(bandRight * 8 + 7, area.width() - 1), area.top() + y - 1))
+                                 .translated(-FOverlayOrigin));
     bandLeft = bytesPerRow;
     bandRight = bandTop = -1;
   };

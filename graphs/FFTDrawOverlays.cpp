@@ -223,9 +223,9 @@ void FFTDrawBase::BlitHandle(QImage& view, QPoint origin, const HandleMark& m) {
   }
   const QImage& img = sprite.image;
   const QPoint topLeft = at - sprite.anchor;
-  if (FInPass)
-    AddPassItem(sprite.bounds.translated(topLeft),
-                qHashMulti(0, m.shape, m.index, m.colour, m.brush, place.x(), place.y()));
+  if (FPaintingOverlays)
+    AddOverlayItem(sprite.bounds.translated(topLeft),
+                   qHashMulti(0, m.shape, m.index, m.colour, m.brush, place.x(), place.y()));
   uchar* base = view.bits();
   const qsizetype bpl = view.bytesPerLine();
   for (const HandleSprite::Run& run : sprite.runs) {
@@ -392,20 +392,20 @@ void FFTDrawBase::CuveDisplayPaint(QPainter& p) {
 
 void FFTDrawBase::PaintOverlays(QImage& view, QPoint origin) {
   FOverlayTexts.clear();
-  FInPass = true;
-  FPassOrigin = origin;
+  FPaintingOverlays = true;
+  FOverlayOrigin = origin;
   {
     QPainter p(&view);
     p.translate(QPointF(origin) / FRatio);
     BlockPaint(p, view, origin);
     if (FLineVisible) {
       LinePaint(p, false);
-      AddPassItem(view.rect(), qHashMulti(0, FLineX, FLineSquare, FPlotPage.Height()));
+      AddOverlayItem(view.rect(), qHashMulti(0, FLineX, FLineSquare, FPlotPage.Height()));
     }
     TextPaint(p);
     CuveDisplayPaint(p);
   }
-  FPassTextCount = FOverlayTexts.size();
+  FOverlayPassTexts = FOverlayTexts.size();
   if (FCurveDisplay) PaintFill(view, origin, SelectedFill(), false);
-  FInPass = false;
+  FPaintingOverlays = false;
 }

@@ -126,8 +126,8 @@ std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
   FPageDamageAll = false;
   FPageDamage.Reset(0);
   std::vector<QRect> copied = pageChanged;
-  copied.insert(copied.end(), FShownFill.begin(), FShownFill.end());
-  for (const PassItem& item : FShownItems) copied.push_back(item.rect);
+  copied.insert(copied.end(), FShownOverlayFill.begin(), FShownOverlayFill.end());
+  for (const OverlayItem& item : FShownOverlayItems) copied.push_back(item.rect);
   const QImage& from = page.Bitmap();
   const uchar* fromBits = from.constBits();
   const qsizetype fromBpl = from.bytesPerLine();
@@ -145,27 +145,27 @@ std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
   QImage view(FScreen.scanLine(area.top()) + area.left() * 4, area.width(), area.height(), FScreen.bytesPerLine(),
               QImage::Format_RGB32);
   view.setDevicePixelRatio(FRatio);
-  FPassItems.clear();
-  FPassFill.clear();
+  FOverlayItems.clear();
+  FOverlayFill.clear();
   PaintOverlays(view, dev.topLeft() - area.topLeft());
   // The window paints again where the page changed, the fills old and new,
   // and the handles and texts that are gone, new or look different.
   std::vector<QRect> changed = std::move(pageChanged);
   QRect fills;
-  for (const QRect& r : FShownFill) fills |= r;
-  for (const QRect& r : FPassFill) fills |= r;
+  for (const QRect& r : FShownOverlayFill) fills |= r;
+  for (const QRect& r : FOverlayFill) fills |= r;
   if (!fills.isEmpty()) changed.push_back(fills);
-  auto missing = [](const std::vector<PassItem>& in, const PassItem& item) {
+  auto missing = [](const std::vector<OverlayItem>& in, const OverlayItem& item) {
     return std::find(in.begin(), in.end(), item) == in.end();
   };
-  for (const PassItem& item : FShownItems)
-    if (missing(FPassItems, item)) changed.push_back(item.rect);
-  for (const PassItem& item : FPassItems)
-    if (missing(FShownItems, item)) changed.push_back(item.rect);
-  FShownItems = std::move(FPassItems);
-  FShownFill = std::move(FPassFill);
-  FPassItems.clear();
-  FPassFill.clear();
+  for (const OverlayItem& item : FShownOverlayItems)
+    if (missing(FOverlayItems, item)) changed.push_back(item.rect);
+  for (const OverlayItem& item : FOverlayItems)
+    if (missing(FShownOverlayItems, item)) changed.push_back(item.rect);
+  FShownOverlayItems = std::move(FOverlayItems);
+  FShownOverlayFill = std::move(FOverlayFill);
+  FOverlayItems.clear();
+  FOverlayFill.clear();
   for (QRect& r : changed) r = r.translated(dev.topLeft()).intersected(area);
   return changed;
 }
@@ -178,8 +178,8 @@ void FFTDrawBase::UpdateDevice(const std::vector<QRect>& device) {
   }
 }
 
-void FFTDrawBase::AddPassItem(const QRect& onView, quint64 look) {
-  if (!onView.isEmpty()) FPassItems.push_back({onView.translated(-FPassOrigin), look});
+void FFTDrawBase::AddOverlayItem(const QRect& onView, quint64 look) {
+  if (!onView.isEmpty()) FOverlayItems.push_back({onView.translated(-FOverlayOrigin), look});
 }
 
 void FFTDrawBase::UpdatePaintPage(TPaintPage* page) {
@@ -225,7 +225,7 @@ void FFTDrawBase::DropPlotPageWork() {
   FRedrawPending = false;
   FPageOps.clear();
   // Texts written on the page go with it.
-  if (FOverlayTexts.size() > FPassTextCount) FOverlayTexts.resize(FPassTextCount);
+  if (FOverlayTexts.size() > FOverlayPassTexts) FOverlayTexts.resize(FOverlayPassTexts);
 }
 
 void FFTDrawBase::AddPageOp(std::function<void(QImage&)> op) {
@@ -247,9 +247,9 @@ void FFTDrawBase::SettlePlotPage() {
     FRedrawPending = false;
     // Drawn with the plain values as they were when the redraw was asked for.
     const PlainValues now{FColor, FFFTNuimber, FSampleRate};
-    FColor = FRedrawPlain.color;
-    FFFTNuimber = FRedrawPlain.fftNumber;
-    FSampleRate = FRedrawPlain.sampleRate;
+    FColor = FPendingRedrawValues.color;
+    FFFTNuimber = FPendingRedrawValues.fftNumber;
+    FSampleRate = FPendingRedrawValues.sampleRate;
     PaintAllPlots();
     FColor = now.color;
     FFFTNuimber = now.fftNumber;
