@@ -11,9 +11,17 @@
 // done once, and what was drawn on the page before a full redraw clears it is
 // never drawn at all. Before any value the drawing reads changes, the waiting
 // work is done with the values it was asked with.
+//
+// The code lies in one file per concern: FFTDrawBase.cpp (construction,
+// properties, copying, layout and scaling), FFTDrawScreen.cpp (the screen
+// image, its composition and the page's waiting work), FFTDrawAxes.cpp,
+// FFTDrawCurves.cpp, FFTDrawOverlays.cpp (handles, read-outs, the line and
+// the text), FFTDrawFill.cpp, FFTDrawGestures.cpp, and the raster helpers
+// they share in FFTDrawRaster.cpp.
 #pragma once
 
 #include "graphs/FFTDrawCommon.h"
+#include "graphs/FillShape.h"
 
 #include <QPolygonF>
 #include <QWidget>
@@ -305,8 +313,8 @@ class FFTDrawBase : public QWidget {
   };
   const HandleSprite& Sprite(const HandleMark& m, int penWidth);
   void BlitHandle(QImage& view, QPoint origin, const HandleMark& m);
-  // The selected band's area on the plot page, kept while curve, ranges
-  // and page size stay the same.
+  // A band's curve and type for the fill; the version changes with the
+  // curve's values.
   struct FillInput {
     const double* data = nullptr;
     int count = 0;
@@ -314,18 +322,8 @@ class FFTDrawBase : public QWidget {
     double gain = 0;
     quint64 version = 0;
   };
-  struct FillShape {
-    bool valid = false;
-    quint64 version = 0;
-    std::array<double, 5> bounds{};
-    std::array<int, 6> key{};
-    QPolygonF outline;
-    qsizetype curveEnd = 0;
-    QImage fillMask;
-    QSize maskSize;
-    QPoint maskShift;
-  };
-  FillShape& BuildFillShape(const FillInput& in);
+  // The fill's shape for a curve as the page and ranges stand now.
+  FillShape& FillShapeOf(const FillInput& in);
   void PaintFill(QImage& target, QPoint origin, const FillInput& in, bool strokeWholePath);
   FillInput SelectedFill() const;
   struct ColumnSpans;

@@ -63,8 +63,6 @@ void FFTDrawBase::PaintAllPlots() {
     ColumnSpans redo;
     redo.Reset(DW);
     constexpr int kRun = 16;
-    uchar* bits = img.bits();
-    const qsizetype bpl = img.bytesPerLine();
     for (int x0 = 0; x0 < DW; x0 += kRun) {
       const int x1 = std::min(DW, x0 + kRun);
       int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
@@ -78,10 +76,8 @@ void FFTDrawBase::PaintAllPlots() {
       bottom = std::min(bottom, DH);
       if (top >= bottom) continue;
       redo.Add(x0, x1, top, bottom);
-      for (int y = top; y < bottom; ++y) {
-        const auto* f = reinterpret_cast<const quint32*>(FBackground.constScanLine(y));
-        std::copy(f + x0, f + x1, reinterpret_cast<quint32*>(bits + y * bpl) + x0);
-      }
+      const QRect run(x0, top, x1 - x0, bottom - top);
+      CopyRect(img, FBackground, run, run.topLeft());
     }
     if (redo.any) {
       for (const auto& m : FPlotList->Members()) DrawOnePlot(*m, &redo);

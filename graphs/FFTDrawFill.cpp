@@ -45,20 +45,31 @@ void FFTDrawBase::DrawCurveFill(int type, const double* data, int count) {
   });
 }
 
-FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(const FillInput& in) {
+QPolygonF& FillShape::NewOutline(const Key& key) {
+  valid_ = true;
+  key_ = key;
+  outline_.clear();
+  curveEnd_ = 0;
+  mask_ = QImage();
+  return outline_;
+}
+
+const QImage& FillShape::Mask(QSize size, QPoint shift) {
+  if (mask_.isNull() || mask_.size() != size || maskShift_ != shift) {
+    mask_ = NewMask(size);
+    FillPolygonMask(mask_, outline_, QPointF(shift));
+    maskShift_ = shift;
+  }
+  return mask_;
+}
+
+FillShape& FFTDrawBase::FillShapeOf(const FillInput& in) {
   const qreal r = FPlotPage.Ratio();
   const double W = FPlotPage.Width();
   const double H = FPlotPage.Height();
-  FillShape& c = FFillShape;
-  const std::array<double, 5> bounds{FXMin, FXMax, FYMin, FYMax, r};
-  const std::array<int, 6> key{static_cast<int>(W), static_cast<int>(H), in.count, in.type, in.gain >= 0,
-                               static_cast<int>(FXAxisFormat) * 2 + static_cast<int>(FYAxisFormat)};
-  if (c.valid && c.version == in.version && c.bounds == bounds && c.key == key) return c;
-  c.valid = true;
-  c.version = in.version;
-  c.bounds = bounds;
-  c.key = key;
-  c.maskSize = QSize();
+  const FillShape::Key key{in.version, in.count, in.type, in.gain >= 0, FXMin, FXMax, FYMin, FYMax,
+                           FXAxisFormat, FYAxisFormat, FPlotPage.Width(), FPlotPage.Height(), r};
+  if (FFillShape.Holds(key)) return FFillShape;
   const double* data = in.data;
   // Device points of the curve; repeats of the same pixel add nothing to
   // the shape and are left out.
@@ -77,8 +88,7 @@ FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(const FillInput& in) {
   }
   // The cardinal curve of tension 0.5 through every point, flattened here:
   // each cubic segment is cut into steps of about two pixels of its chord.
-  QPolygonF& outline = c.outline;
-  outline.clear();
+  QPolygonF& outline = FFillShape.NewOutline(key);
   outline.reserve(static_cast<qsizetype>(pts.size()) * 2);
   if (!pts.empty()) outline.append(pts[0]);
   constexpr double kTension = 0.5 / 3.0;
@@ -103,7 +113,7 @@ FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(const FillInput& in) {
       outline.append(u * u * u * p1 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p2);
     }
   }
-  c.curveEnd = outline.size();
+  FFillShape.MarkCurveEnd();
   const double X10 = DevicePos(ScreenX(10.0), r);
   const double X20000 = DevicePos(ScreenX(20000.0), r);
   const double Y0 = DevicePos(ScreenY(0.0), r);
@@ -125,7 +135,7 @@ FFTDrawBase::FillShape& FFTDrawBase::BuildFillShape(const FillInput& in) {
     seg(X20000, Y0, X20000, YBottom);
     seg(X20000, YBottom, X10, YBottom);
   }
-  return c;
+  return FFillShape;
 }
 
 void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const FillInput& in, bool strokeWholePath) {
@@ -133,23 +143,15 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const FillInput& in, 
   const QRect pageRect = FPlotPage.DeviceRect();
   const QRect area = QRect(origin, pageRect.size()).intersected(target.rect());
   if (area.isEmpty()) return;
-  FillShape& shape = BuildFillShape(in);
-  const QPolygonF& outline = shape.outline;
-  const qsizetype curveEnd = shape.curveEnd;
+  FillShape& shape = FillShapeOf(in);
+  const QPolygonF& outline = shape.Outline();
+  const qsizetype curveEnd = shape.CurveEnd();
   const int t = DeviceLine(FPlotPage.Ratio());
 
   // The area and the outline are rasterised into one-bit masks and then
   // blended here: the same pixels a translucent fill would cover, without the
   // painter's threaded span blending, which costs more than the fill itself.
-  auto newMask = [&] {
-    QImage m(area.size(), QImage::Format_MonoLSB);
-    m.setColorCount(2);
-    m.setColor(0, 0xFF000000);
-    m.setColor(1, 0xFFFFFFFF);
-    m.fill(0);
-    return m;
-  };
-  QImage lineMask = newMask();
+  QImage lineMask = NewMask(area.size());
   const QPoint shift(origin.x() - area.left(), origin.y() - area.top());
   {
     const int mw = lineMask.width(), mh = lineMask.height();
@@ -191,15 +193,7 @@ void FFTDrawBase::PaintFill(QImage& target, QPoint origin, const FillInput& in, 
       }
     }
   }
-  // The area's mask is kept with the shape: the same selection is painted
-  // again at every screen update.
-  if (shape.maskSize != area.size() || shape.maskShift != shift) {
-    shape.fillMask = newMask();
-    FillPolygonMask(shape.fillMask, outline, QPointF(shift));
-    shape.maskSize = area.size();
-    shape.maskShift = shift;
-  }
-  const QImage& fillMask = shape.fillMask;
+  const QImage& fillMask = shape.Mask(area.size(), shift);
   // One layer of alpha kFillAlpha of grey 128 per mask that covers a pixel,
   // looked up per colour channel: a selected band is filled at every screen
   // update while it is dragged.

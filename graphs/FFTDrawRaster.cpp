@@ -21,6 +21,15 @@ void FillDevice(QImage& img, int x0, int x1, int y0, int y1, quint32 pixel) {
   }
 }
 
+QImage NewMask(QSize size) {
+  QImage m(size, QImage::Format_MonoLSB);
+  m.setColorCount(2);
+  m.setColor(0, 0xFF000000);
+  m.setColor(1, 0xFFFFFFFF);
+  m.fill(0);
+  return m;
+}
+
 void SetMaskSpan(uchar* row, int x0, int x1) {
   if (x0 >= x1) return;
   const int b0 = x0 >> 3, b1 = (x1 - 1) >> 3;
@@ -88,15 +97,18 @@ QRect OpenRect(int l, int t, int r, int b) {
   return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
-void CopyInto(QImage& dst, const QImage& src, QPoint at) {
-  const QRect r = QRect(at, src.size()).intersected(dst.rect());
-  if (r.isEmpty()) return;
-  const int sx = r.left() - at.x();
-  const int sy = r.top() - at.y();
-  for (int y = 0; y < r.height(); ++y) {
-    const auto* from = reinterpret_cast<const quint32*>(src.constScanLine(sy + y)) + sx;
-    auto* to = reinterpret_cast<quint32*>(dst.scanLine(r.top() + y)) + r.left();
-    std::copy(from, from + r.width(), to);
+void CopyRect(QImage& dst, const QImage& src, const QRect& from, QPoint to) {
+  const QPoint offset = to - from.topLeft();
+  const QRect target = from.intersected(src.rect()).translated(offset).intersected(dst.rect());
+  if (target.isEmpty()) return;
+  const QPoint source = target.topLeft() - offset;
+  const uchar* srcBits = src.constBits();
+  const qsizetype srcBpl = src.bytesPerLine();
+  uchar* dstBits = dst.bits();
+  const qsizetype dstBpl = dst.bytesPerLine();
+  for (int y = 0; y < target.height(); ++y) {
+    const auto* row = reinterpret_cast<const quint32*>(srcBits + (source.y() + y) * srcBpl) + source.x();
+    std::copy(row, row + target.width(), reinterpret_cast<quint32*>(dstBits + (target.top() + y) * dstBpl) + target.left());
   }
 }
 

@@ -14,6 +14,10 @@ namespace raster {
 // to the image: the grid, ticks and axes go straight into the page's pixels.
 void FillDevice(QImage& img, int x0, int x1, int y0, int y1, quint32 pixel);
 
+// A one-bit mask of a size, every pixel clear; bit 0 of a byte is its
+// leftmost pixel.
+QImage NewMask(QSize size);
+
 // Sets the bits of pixels [x0, x1) in one row of a one-bit mask (least
 // significant bit first).
 void SetMaskSpan(uchar* row, int x0, int x1);
@@ -26,9 +30,9 @@ void FillPolygonMask(QImage& mask, const QPolygonF& polygon, QPointF shift);
 // Rectangle given as left, top, right, bottom with right and bottom outside.
 QRect OpenRect(int l, int t, int r, int b);
 
-// Copies a page's pixels into the screen image at a position, clipped to the
-// screen. Both images hold 32-bit pixels, so a row copy does it.
-void CopyInto(QImage& dst, const QImage& src, QPoint at);
+// Copies the rectangle `from` of one image to `to` in another, clipped to
+// both. Both images hold 32-bit pixels, so a row copy does it.
+void CopyRect(QImage& dst, const QImage& src, const QRect& from, QPoint to);
 
 // Cuts a segment to a rectangle (Liang-Barsky); false when nothing is left.
 bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r);

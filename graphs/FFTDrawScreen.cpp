@@ -85,7 +85,7 @@ std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
   const QRect dev = page.DeviceRect();
   const QRect area = dev.intersected(FScreen.rect());
   if (&page != &FPlotPage) {
-    CopyInto(FScreen, page.Bitmap(), dev.topLeft());
+    CopyRect(FScreen, page.Bitmap(), page.Bitmap().rect(), dev.topLeft());
     return {area};
   }
   if (area.isEmpty()) return {};
@@ -128,20 +128,7 @@ std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
   std::vector<QRect> copied = pageChanged;
   copied.insert(copied.end(), FShownOverlayFill.begin(), FShownOverlayFill.end());
   for (const OverlayItem& item : FShownOverlayItems) copied.push_back(item.rect);
-  const QImage& from = page.Bitmap();
-  const uchar* fromBits = from.constBits();
-  const qsizetype fromBpl = from.bytesPerLine();
-  uchar* toBits = FScreen.bits();
-  const qsizetype toBpl = FScreen.bytesPerLine();
-  for (const QRect& r : copied) {
-    const QRect dst = r.intersected(from.rect()).translated(dev.topLeft()).intersected(FScreen.rect());
-    if (dst.isEmpty()) continue;
-    const QPoint s0 = dst.topLeft() - dev.topLeft();
-    for (int y = 0; y < dst.height(); ++y) {
-      const auto* f = reinterpret_cast<const quint32*>(fromBits + (s0.y() + y) * fromBpl) + s0.x();
-      std::copy(f, f + dst.width(), reinterpret_cast<quint32*>(toBits + (dst.top() + y) * toBpl) + dst.left());
-    }
-  }
+  for (const QRect& r : copied) CopyRect(FScreen, page.Bitmap(), r, r.topLeft() + dev.topLeft());
   QImage view(FScreen.scanLine(area.top()) + area.left() * 4, area.width(), area.height(), FScreen.bytesPerLine(),
               QImage::Format_RGB32);
   view.setDevicePixelRatio(FRatio);
