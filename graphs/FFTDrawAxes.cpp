@@ -52,9 +52,15 @@ std::vector<double> FFTDrawBase::HorzGridPositions() const {
 std::vector<std::pair<double, bool>> FFTDrawBase::VertGridPositions() const {
   // The lines stay where they are until the range, the axis or the page
   // changes; every redraw of the curves asks for them twice.
-  const std::array<double, 9> key{double(FXAxisFormat), FXMin,         FXMax,
-                                  FLogXMin,             FLogXMax,      double(FNumVertGrid),
-                                  double(FPlotPage.Width()), double(FFFTNuimber), double(FSampleRate)};
+  const VertGridKey key{.format = FXAxisFormat,
+                        .min = FXMin,
+                        .max = FXMax,
+                        .logMin = FLogXMin,
+                        .logMax = FLogXMax,
+                        .lines = FNumVertGrid,
+                        .pageWidth = FPlotPage.Width(),
+                        .fftNumber = FFFTNuimber,
+                        .sampleRate = FSampleRate};
   if (FVertGridValid && key == FVertGridKey) return FVertGrid;
   std::vector<std::pair<double, bool>> xs;
   if (FXAxisFormat == Linear) {

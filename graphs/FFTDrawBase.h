@@ -26,6 +26,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -423,8 +424,18 @@ class FFTDrawBase : public QWidget {
   std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
   std::size_t FOverlayPassTexts = 0;  // texts of the last overlay pass, first in FOverlayTexts
   QString FXLabelKey, FYLabelKey;
+  // What the vertical grid lines follow.
+  struct VertGridKey {
+    TMyAxisFormat format = Linear;
+    double min = 0, max = 0, logMin = 0, logMax = 0;
+    int lines = 0;
+    int pageWidth = 0;
+    TFFTNumber fftNumber = n256;
+    TSampleRate sampleRate = n48000;
+    bool operator==(const VertGridKey&) const = default;
+  };
   mutable std::vector<std::pair<double, bool>> FVertGrid;
-  mutable std::array<double, 9> FVertGridKey{};
+  mutable VertGridKey FVertGridKey;
   mutable bool FVertGridValid = false;
   // Pages copied while the control was on a hidden page, oldest first; they
   // reach the screen image when it is shown.
@@ -440,10 +451,25 @@ class FFTDrawBase : public QWidget {
   // Per device column of the plot page, the rows [top, bottom) that
   // something covers there.
   struct ColumnSpans {
+    // Damage is restored and copied in runs of this many columns, a run's
+    // rows the union of its columns' rows: fewer and wider copies.
+    static constexpr int kRunColumns = 16;
     std::vector<int> top, bottom;
     bool any = false;
     void Reset(int width);
     void Add(int x0, int x1, int y0, int y1);
+    // For every run of columns of [0, width): widen(column, top, bottom)
+    // for each of its columns, then use(x0, x1, top, bottom) with the rows
+    // they gathered (top >= bottom when none).
+    template <class Widen, class Use>
+    static void ForEachRun(int width, Widen widen, Use use) {
+      for (int x0 = 0; x0 < width; x0 += kRunColumns) {
+        const int x1 = std::min(width, x0 + kRunColumns);
+        int runTop = std::numeric_limits<int>::max(), runBottom = std::numeric_limits<int>::min();
+        for (int x = x0; x < x1; ++x) widen(static_cast<std::size_t>(x), runTop, runBottom);
+        use(x0, x1, runTop, runBottom);
+      }
+    }
   };
   // Calls cover(x0, x1, y0, y1) for every device rectangle the curve's pen
   // lays down, in drawing order.
@@ -470,12 +496,27 @@ class FFTDrawBase : public QWidget {
   struct OverlayItem {
     QRect rect;
     quint64 look;
-    bool operator==(const OverlayItem& o) const { return rect == o.rect && look == o.look; }
+    bool operator==(const OverlayItem&) const = default;
   };
   std::vector<OverlayItem> FOverlayItems, FShownOverlayItems;
   std::vector<QRect> FOverlayFill, FShownOverlayFill;
   void AddOverlayItem(const QRect& onView, quint64 look);
-  std::array<double, 28> FBackgroundKey{};
+  // Everything the page's background (grid, ticks and axes) follows.
+  struct BackgroundKey {
+    int deviceWidth = 0, deviceHeight = 0, height = 0;
+    qreal ratio = 0;
+    TColor color = 0, gridColor = 0, axisColor = 0;
+    TMyAxisStyle axisStyle = Box;
+    TMyAxisFormat xFormat = Linear, yFormat = Linear;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0, logXMin = 0, logXMax = 0, logYMin = 0, logYMax = 0;
+    int numHorzGrid = 0, numVertGrid = 0;
+    bool showHorzGrid = false, showVertGrid = false, showHorzTicks = false, showVertTicks = false;
+    int horzTickLength = 0, vertTickLength = 0;
+    TFFTNumber fftNumber = n256;
+    TSampleRate sampleRate = n48000;
+    bool operator==(const BackgroundKey&) const = default;
+  };
+  BackgroundKey FBackgroundKey;
   std::vector<std::function<void(QImage&)>> FPageOps;
   std::map<std::tuple<int, int, TColor, int>, HandleSprite> FSprites;
   quint64 FXLabelGeneration = 0, FYLabelGeneration = 0;

@@ -28,14 +28,34 @@ void FFTDrawBase::PaintAllPlots() {
   const int DW = img.width(), DH = img.height();
   // Everything the grid, ticks and axes follow: drawn once into an image of
   // their own, from which the page takes its background.
-  const std::array<double, 28> key{double(DW), double(DH), FPlotPage.Ratio(),
-                                   double(FColor), double(FGridColor), double(FAxisColor), double(FAxisStyle),
-                                   double(FXAxisFormat), double(FYAxisFormat), FXMin, FXMax, FYMin, FYMax,
-                                   FLogXMin, FLogXMax, FLogYMin, FLogYMax, double(FNumHorzGrid),
-                                   double(FNumVertGrid), double(FShowHorzGrid), double(FShowVertGrid),
-                                   double(FShowHorzTicks), double(FShowVertTicks), double(FHorzTickLength),
-                                   double(FVertTickLength), double(FFFTNuimber), double(FSampleRate),
-                                   double(FPlotPage.Height())};
+  const BackgroundKey key{.deviceWidth = DW,
+                          .deviceHeight = DH,
+                          .height = FPlotPage.Height(),
+                          .ratio = FPlotPage.Ratio(),
+                          .color = FColor,
+                          .gridColor = FGridColor,
+                          .axisColor = FAxisColor,
+                          .axisStyle = FAxisStyle,
+                          .xFormat = FXAxisFormat,
+                          .yFormat = FYAxisFormat,
+                          .xMin = FXMin,
+                          .xMax = FXMax,
+                          .yMin = FYMin,
+                          .yMax = FYMax,
+                          .logXMin = FLogXMin,
+                          .logXMax = FLogXMax,
+                          .logYMin = FLogYMin,
+                          .logYMax = FLogYMax,
+                          .numHorzGrid = FNumHorzGrid,
+                          .numVertGrid = FNumVertGrid,
+                          .showHorzGrid = FShowHorzGrid,
+                          .showVertGrid = FShowVertGrid,
+                          .showHorzTicks = FShowHorzTicks,
+                          .showVertTicks = FShowVertTicks,
+                          .horzTickLength = FHorzTickLength,
+                          .vertTickLength = FVertTickLength,
+                          .fftNumber = FFFTNuimber,
+                          .sampleRate = FSampleRate};
   const bool sameBackground = key == FBackgroundKey && FBackground.size() == img.size();
   if (!sameBackground) {
     FBackgroundKey = key;
@@ -62,23 +82,21 @@ void FFTDrawBase::PaintAllPlots() {
     const bool screenInStep = FScreenGeneration == FPlotPage.Generation();
     ColumnSpans redo;
     redo.Reset(DW);
-    constexpr int kRun = 16;
-    for (int x0 = 0; x0 < DW; x0 += kRun) {
-      const int x1 = std::min(DW, x0 + kRun);
-      int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
-      for (int x = x0; x < x1; ++x) {
-        const auto k = static_cast<std::size_t>(x);
-        if (now.top[k] == FCurveSpans.top[k] && now.bottom[k] == FCurveSpans.bottom[k]) continue;
-        top = std::min({top, now.top[k], FCurveSpans.top[k]});
-        bottom = std::max({bottom, now.bottom[k], FCurveSpans.bottom[k]});
-      }
+    // Where a column's curves moved, the rows they cover now and covered
+    // before get the background back.
+    auto moved = [&](std::size_t k, int& top, int& bottom) {
+      if (now.top[k] == FCurveSpans.top[k] && now.bottom[k] == FCurveSpans.bottom[k]) return;
+      top = std::min({top, now.top[k], FCurveSpans.top[k]});
+      bottom = std::max({bottom, now.bottom[k], FCurveSpans.bottom[k]});
+    };
+    ColumnSpans::ForEachRun(DW, moved, [&](int x0, int x1, int top, int bottom) {
       top = std::max(top, 0);
       bottom = std::min(bottom, DH);
-      if (top >= bottom) continue;
+      if (top >= bottom) return;
       redo.Add(x0, x1, top, bottom);
       const QRect run(x0, top, x1 - x0, bottom - top);
       CopyRect(img, FBackground, run, run.topLeft());
-    }
+    });
     if (redo.any) {
       for (const auto& m : FPlotList->Members()) DrawOnePlot(*m, &redo);
       if (FPageDamage.top.size() != redo.top.size()) FPageDamage.Reset(DW);

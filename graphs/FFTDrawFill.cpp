@@ -14,8 +14,6 @@ using namespace raster;
 
 namespace {
 
-// Rows of device pixels the raster engine paints at once, in one rectangle,
-// without handing parts to helper threads.
 // Alpha of the selected band's fill. Composed once per screen update, it
 // gives the shade that three layers of alpha 30 give: 1 - (1 - 30/255)^3.
 constexpr int kFillAlpha = 80;
@@ -67,8 +65,19 @@ FillShape& FFTDrawBase::FillShapeOf(const FillInput& in) {
   const qreal r = FPlotPage.Ratio();
   const double W = FPlotPage.Width();
   const double H = FPlotPage.Height();
-  const FillShape::Key key{in.version, in.count, in.type, in.gain >= 0, FXMin, FXMax, FYMin, FYMax,
-                           FXAxisFormat, FYAxisFormat, FPlotPage.Width(), FPlotPage.Height(), r};
+  const FillShape::Key key{.curveVersion = in.version,
+                           .count = in.count,
+                           .type = in.type,
+                           .boost = in.gain >= 0,
+                           .xMin = FXMin,
+                           .xMax = FXMax,
+                           .yMin = FYMin,
+                           .yMax = FYMax,
+                           .xFormat = FXAxisFormat,
+                           .yFormat = FYAxisFormat,
+                           .width = FPlotPage.Width(),
+                           .height = FPlotPage.Height(),
+                           .ratio = r};
   if (FFillShape.Holds(key)) return FFillShape;
   const double* data = in.data;
   // Device points of the curve; repeats of the same pixel add nothing to

@@ -55,9 +55,15 @@ void FillPolygonMask(QImage& mask, const QPolygonF& polygon, QPointF shift) {
   edges.reserve(static_cast<std::size_t>(n));
   for (qsizetype i = 0; i < n; ++i) {
     QPointF a = polygon[i] + shift, b = polygon[(i + 1) % n] + shift;
-    if (!(a.y() != b.y())) continue;  // level, or not a number
+    // A level edge crosses no row's centre; an edge with an end that is not
+    // a number, or infinite, has no place.
+    if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())) ||
+        a.y() == b.y()) {
+      continue;
+    }
     if (a.y() > b.y()) std::swap(a, b);
-    const double top = std::max(a.y() - 0.5, -1.0), bottom = std::min(b.y() - 0.5, double(h));
+    const double top = std::clamp(a.y() - 0.5, -1.0, double(h));
+    const double bottom = std::clamp(b.y() - 0.5, -1.0, double(h));
     const int y0 = std::max(0, static_cast<int>(std::ceil(top)));
     const int y1 = std::min(h, static_cast<int>(std::ceil(bottom)));
     if (y0 >= y1) continue;

@@ -104,23 +104,20 @@ std::vector<QRect> FFTDrawBase::ComposePage(const TPaintPage& page) {
   } else if (FPageDamage.any) {
     // The changed columns in runs of a few columns, a run of changed runs as
     // one rectangle.
-    constexpr int kRun = 16;
-    const int width = static_cast<int>(FPageDamage.top.size());
+    auto damaged = [this](std::size_t k, int& top, int& bottom) {
+      top = std::min(top, FPageDamage.top[k]);
+      bottom = std::max(bottom, FPageDamage.bottom[k]);
+    };
     QRect run;
-    for (int x0 = 0; x0 < width; x0 += kRun) {
-      int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
-      const int x1 = std::min(width, x0 + kRun);
-      for (int x = x0; x < x1; ++x) {
-        top = std::min(top, FPageDamage.top[static_cast<std::size_t>(x)]);
-        bottom = std::max(bottom, FPageDamage.bottom[static_cast<std::size_t>(x)]);
-      }
-      if (top < bottom) {
-        run |= QRect(x0, top, x1 - x0, bottom - top);
-      } else if (!run.isEmpty()) {
-        pageChanged.push_back(run);
-        run = QRect();
-      }
-    }
+    ColumnSpans::ForEachRun(static_cast<int>(FPageDamage.top.size()), damaged,
+                            [&](int x0, int x1, int top, int bottom) {
+                              if (top < bottom) {
+                                run |= QRect(x0, top, x1 - x0, bottom - top);
+                              } else if (!run.isEmpty()) {
+                                pageChanged.push_back(run);
+                                run = QRect();
+                              }
+                            });
     if (!run.isEmpty()) pageChanged.push_back(run);
   }
   FPageDamageAll = false;

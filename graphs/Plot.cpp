@@ -279,6 +279,7 @@ void Plot::SumTotal() {
     if (!values.IsFlat()) r[used++] = values.data();
   }
   double* total = blocks[kTotalBlock]->response.data();
+  static_assert(kCurvePoints % 4 == 0, "the sum takes four points at a time");
   for (int k = 0; k < kCurvePoints; k += 4) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     for (std::size_t j = 0; j < used; ++j) {
