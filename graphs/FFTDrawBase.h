@@ -11,13 +11,22 @@
 // done once, and what was drawn on the page before a full redraw clears it is
 // never drawn at all. Before any value the drawing reads changes, the waiting
 // work is done with the values it was asked with.
+//
+// The code lies in one file per concern: FFTDrawBase.cpp (construction,
+// properties, copying, layout and scaling), FFTDrawScreen.cpp (the screen
+// image, its composition and the page's waiting work), FFTDrawAxes.cpp,
+// FFTDrawCurves.cpp, FFTDrawOverlays.cpp (handles, read-outs, the line and
+// the text), FFTDrawFill.cpp, FFTDrawGestures.cpp, and the raster helpers
+// they share in FFTDrawRaster.cpp.
 #pragma once
 
 #include "graphs/FFTDrawCommon.h"
+#include "graphs/FillShape.h"
 
 #include <QPolygonF>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -305,8 +314,8 @@ class FFTDrawBase : public QWidget {
   };
   const HandleSprite& Sprite(const HandleMark& m, int penWidth);
   void BlitHandle(QImage& view, QPoint origin, const HandleMark& m);
-  // The selected band's area on the plot page, kept while curve, ranges
-  // and page size stay the same.
+  // A band's curve and type for the fill; the version changes with the
+  // curve's values.
   struct FillInput {
     const double* data = nullptr;
     int count = 0;
@@ -314,18 +323,8 @@ class FFTDrawBase : public QWidget {
     double gain = 0;
     quint64 version = 0;
   };
-  struct FillShape {
-    bool valid = false;
-    quint64 version = 0;
-    std::array<double, 5> bounds{};
-    std::array<int, 6> key{};
-    QPolygonF outline;
-    qsizetype curveEnd = 0;
-    QImage fillMask;
-    QSize maskSize;
-    QPoint maskShift;
-  };
-  FillShape& BuildFillShape(const FillInput& in);
+  // The fill's shape for a curve as the page and ranges stand now.
+  FillShape& FillShapeOf(const FillInput& in);
   void PaintFill(QImage& target, QPoint origin, const FillInput& in, bool strokeWholePath);
   FillInput SelectedFill() const;
   struct ColumnSpans;
@@ -420,30 +419,57 @@ class FFTDrawBase : public QWidget {
   QImage FScreen;  // what paintEvent copies to the widget
   qreal FRatio = 1.0;  // of the pages and the screen image
   bool FInPaint = false;
-  bool FInPass = false;  // painting the overlays onto the screen image
-  QPoint FPassOrigin;   // of the plot page on the view being painted
+  bool FPaintingOverlays = false;  // painting the overlays onto the screen image
+  QPoint FOverlayOrigin;  // of the plot page on the view being painted
   std::vector<WrittenText> FYLabelTexts, FXLabelTexts, FOverlayTexts;
-  std::size_t FPassTextCount = 0;  // texts of the last overlay pass, first in FOverlayTexts
+  std::size_t FOverlayPassTexts = 0;  // texts of the last overlay pass, first in FOverlayTexts
   QString FXLabelKey, FYLabelKey;
+  // What the vertical grid lines follow.
+  struct VertGridKey {
+    TMyAxisFormat format = Linear;
+    double min = 0, max = 0, logMin = 0, logMax = 0;
+    int lines = 0;
+    int pageWidth = 0;
+    TFFTNumber fftNumber = n256;
+    TSampleRate sampleRate = n48000;
+    bool operator==(const VertGridKey&) const = default;
+  };
   mutable std::vector<std::pair<double, bool>> FVertGrid;
-  mutable std::array<double, 9> FVertGridKey{};
+  mutable VertGridKey FVertGridKey;
   mutable bool FVertGridValid = false;
   // Pages copied while the control was on a hidden page, oldest first; they
   // reach the screen image when it is shown.
   std::vector<const TPaintPage*> FStalePages;
   bool FRedrawPending = false;
+  // The plain values, which a redraw reads when it is done, as they were
+  // when the waiting redraw was asked for.
   struct PlainValues {
     TColor color = 0;
     TFFTNumber fftNumber = n256;
     TSampleRate sampleRate = n48000;
-  } FRedrawPlain;
+  } FPendingRedrawValues;
   // Per device column of the plot page, the rows [top, bottom) that
   // something covers there.
   struct ColumnSpans {
+    // Damage is restored and copied in runs of this many columns, a run's
+    // rows the union of its columns' rows: fewer and wider copies.
+    static constexpr int kRunColumns = 16;
     std::vector<int> top, bottom;
     bool any = false;
     void Reset(int width);
     void Add(int x0, int x1, int y0, int y1);
+    // For every run of columns of [0, width): widen(column, top, bottom)
+    // for each of its columns, then use(x0, x1, top, bottom) with the rows
+    // they gathered (top >= bottom when none).
+    template <class Widen, class Use>
+    static void ForEachRun(int width, Widen widen, Use use) {
+      for (int x0 = 0; x0 < width; x0 += kRunColumns) {
+        const int x1 = std::min(width, x0 + kRunColumns);
+        int runTop = std::numeric_limits<int>::max(), runBottom = std::numeric_limits<int>::min();
+        for (int x = x0; x < x1; ++x) widen(static_cast<std::size_t>(x), runTop, runBottom);
+        use(x0, x1, runTop, runBottom);
+      }
+    }
   };
   // Calls cover(x0, x1, y0, y1) for every device rectangle the curve's pen
   // lays down, in drawing order.
@@ -454,20 +480,43 @@ class FFTDrawBase : public QWidget {
   // ticks and axes drawn once for the page and the values they follow.
   ColumnSpans FCurveSpans, FPageDamage;
   bool FPageDamageAll = true;
-  quint64 FPaintedGeneration = 0;
+  // The plot page's generation as the curves' redraw left it: while the page
+  // has it, the page holds only the background and the curves as last drawn,
+  // and the next redraw may restore only where the curves moved. Anything
+  // else drawn on the page makes the next redraw start from the background.
+  quint64 FCurvesOnlyGeneration = 0;
+  // The plot page's generation the screen image holds, apart from the
+  // damage above: anything else drawn on the page makes the next
+  // composition take the page whole.
+  quint64 FScreenGeneration = 0;
   QImage FBackground;
   // What the overlays of a screen update cover (device rectangles in
   // plot-page pixels): each handle, text and line with a signature of its
   // look, and the fill's bands; for the update being made and the one before.
-  struct PassItem {
+  struct OverlayItem {
     QRect rect;
     quint64 look;
-    bool operator==(const PassItem& o) const { return rect == o.rect && look == o.look; }
+    bool operator==(const OverlayItem&) const = default;
   };
-  std::vector<PassItem> FPassItems, FShownItems;
-  std::vector<QRect> FPassFill, FShownFill;
-  void AddPassItem(const QRect& onView, quint64 look);
-  std::array<double, 28> FBackgroundKey{};
+  std::vector<OverlayItem> FOverlayItems, FShownOverlayItems;
+  std::vector<QRect> FOverlayFill, FShownOverlayFill;
+  void AddOverlayItem(const QRect& onView, quint64 look);
+  // Everything the page's background (grid, ticks and axes) follows.
+  struct BackgroundKey {
+    int deviceWidth = 0, deviceHeight = 0, height = 0;
+    qreal ratio = 0;
+    TColor color = 0, gridColor = 0, axisColor = 0;
+    TMyAxisStyle axisStyle = Box;
+    TMyAxisFormat xFormat = Linear, yFormat = Linear;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0, logXMin = 0, logXMax = 0, logYMin = 0, logYMax = 0;
+    int numHorzGrid = 0, numVertGrid = 0;
+    bool showHorzGrid = false, showVertGrid = false, showHorzTicks = false, showVertTicks = false;
+    int horzTickLength = 0, vertTickLength = 0;
+    TFFTNumber fftNumber = n256;
+    TSampleRate sampleRate = n48000;
+    bool operator==(const BackgroundKey&) const = default;
+  };
+  BackgroundKey FBackgroundKey;
   std::vector<std::function<void(QImage&)>> FPageOps;
   std::map<std::tuple<int, int, TColor, int>, HandleSprite> FSprites;
   quint64 FXLabelGeneration = 0, FYLabelGeneration = 0;

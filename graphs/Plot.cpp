@@ -1,37 +1,17 @@
 #include "graphs/Plot.h"
 
+#include "graphs/CurveMaths.h"
 #include "graphs/LMyFFTDraw.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace {
 
 const double kLog48000 = std::log10(48000.0);
-
-// cos and sin of one and two times the angle of every curve point; the same
-// for every block, so they are computed once.
-struct PointAngles {
-  std::array<double, kCurvePoints> c1, s1, c2, s2;
-  PointAngles() {
-    for (int k = 0; k < kCurvePoints; ++k) {
-      const double w = std::numbers::pi * CurveIndexToFrequency(k) / 48000.0;
-      c1[k] = std::cos(w);
-      s1[k] = std::sin(-w);
-      c2[k] = std::cos(2.0 * w);
-      s2[k] = std::sin(-2.0 * w);
-    }
-  }
-};
-
-const PointAngles& Angles() {
-  static const PointAngles angles;
-  return angles;
-}
 
 // Frequencies stay inside the curve's span and below the Nyquist frequency,
 // where the design's tangent is finite; Q values stay positive.
@@ -47,45 +27,6 @@ constexpr std::array<TColor, 14> kBandCycle = {
 constexpr TColor kSkyBlue = 0xF0CAA6;
 constexpr int kTotalColorCount = 11;
 constexpr TColor kSelectedReadoutColor = 0x00FFFF;
-
-// 10 log10(x) for a positive, normal x to about 1e-14 dB: the exponent from
-// the bits, the logarithm of the mantissa (brought into [0.707, 1.414)) from
-// the series of atanh. No library call and no branch, so a loop over the
-// points vectorises; a block's 4096 points are its costliest step.
-inline double TenLog10(double x) {
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  // The exponent through a 32-bit integer, which vector units convert.
-  const auto high32 = static_cast<std::int32_t>(bits >> 32);
-  double e = double((high32 >> 20) & 0x7FF) - 1023.0;
-  double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const bool high = m > std::numbers::sqrt2;
-  m = high ? 0.5 * m : m;
-  e = high ? e + 1.0 : e;
-  const double s = (m - 1.0) / (m + 1.0);
-  const double s2 = s * s;
-  const double p =
-      1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 * (1.0 / 9 + s2 * (1.0 / 11 + s2 * (1.0 / 13 + s2 * (1.0 / 15 + s2 * (1.0 / 17 + s2 * (1.0 / 19 + s2 * (1.0 / 21 + s2 / 23)))))))));
-  const double ln = e * std::numbers::ln2 + 2.0 * s * (1.0 + s2 * p);
-  return ln * (10.0 / std::numbers::ln10);
-}
-
-// The squared magnitudes of numerator and denominator at every point, their
-// ratio in dB. Built twice where the compiler can, for processors with and
-// without wide vector units, and chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-#endif
-void MagnitudeDb(const PlotBlock::Coefficients& c, const double* c1, const double* s1, const double* c2,
-                 const double* s2, double* out) {
-  for (int k = 0; k < kCurvePoints; ++k) {
-    const double nr = c.b0 + c.b1 * c1[k] + c.b2 * c2[k];
-    const double ni = c.b1 * s1[k] + c.b2 * s2[k];
-    const double dr = c.a0 + c.a1 * c1[k] + c.a2 * c2[k];
-    const double di = c.a1 * s1[k] + c.a2 * s2[k];
-    // 20 log10(|Num| / |Den|), taken on the squared magnitudes.
-    out[k] = TenLog10((nr * nr + ni * ni) / (dr * dr + di * di));
-  }
-}
 
 }  // namespace
 
@@ -280,8 +221,8 @@ void PlotBlock::ComputeResponse() {
     response.fill(0.0);
     return;
   }
-  const PointAngles& t = Angles();
-  MagnitudeDb(c, t.c1.data(), t.s1.data(), t.c2.data(), t.s2.data(), response.data());
+  curvemaths::ChosenKernel()(c, response.data());
+  const curvemaths::PointAngles& t = curvemaths::Angles();
   // A notch's zero, a pole's infinity or anything not normal: the library
   // gives its exact limit.
   for (int k = 0; k < kCurvePoints; ++k) {
@@ -338,6 +279,7 @@ void Plot::SumTotal() {
     if (!values.IsFlat()) r[used++] = values.data();
   }
   double* total = blocks[kTotalBlock]->response.data();
+  static_assert(kCurvePoints % 4 == 0, "the sum takes four points at a time");
   for (int k = 0; k < kCurvePoints; k += 4) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     for (std::size_t j = 0; j < used; ++j) {
@@ -364,7 +306,7 @@ void Plot::DrawTotal(int colourIndex) {
 void Plot::DrawBlockCurve(int index, TColor colour) {
   PlotBlock* b = Block(index);
   if (!b || !display) return;
-  display->FFTDraw(b->response.data(), kCurvePoints, index, colour, 0);
+  display->FFTDraw(std::as_const(b->response).data(), kCurvePoints, index, colour, 0);
 }
 
 void Plot::ShowBlock(int bandType, int index, float gain, float q, bool show) {
@@ -376,7 +318,7 @@ void Plot::ShowBlock(int bandType, int index, float gain, float q, bool show) {
     const double x = FrequencyToCurveIndex(b->frequency);
     display->DrawParam(bandType, gain, x, static_cast<float>(b->frequency), q,
                        kSelectedReadoutColor);
-    display->DrawCurveFill(bandType, b->response.data(), kCurvePoints);
+    display->DrawCurveFill(bandType, std::as_const(b->response).data(), kCurvePoints);
     display->SetCurveDisplay(true);
   } else {
     display->SetCurveDisplay(false);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 
 class LMyFFTDraw;
 
@@ -20,8 +21,8 @@ double FrequencyToCurveIndex(double hz);
 // The values of a block's curve, one per curve point, in dB. A flat curve
 // (0 dB everywhere) holds no storage: most blocks of a display stay unused
 // and flat, and twelve displays of 49 blocks would otherwise hold 19 MB.
-// Reading gives the values; writing through the non-const accessors makes
-// the storage first.
+// Reading through the const accessors gives the values; the non-const ones
+// are for writing and make the storage first, also when only read.
 class CurveValues {
  public:
   using value_type = double;
@@ -43,6 +44,10 @@ class CurveValues {
   const double* end() const { return data() + size(); }
   double* begin() { return data(); }
   double* end() { return data() + size(); }
+  // The values held: empty while the curve is flat and holds nothing.
+  std::span<const double> View() const {
+    return values_ ? std::span<const double>(*values_) : std::span<const double>();
+  }
   // Every value set to v; 0 gives up the storage.
   void fill(double v);
   // Holds no storage: every value is 0.

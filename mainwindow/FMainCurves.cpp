@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -313,11 +314,13 @@ void TfmMain::DrawCutCurves(bool lowCut, int slope, double hz, int baseBlock, in
         // stored flat and its kind set afterwards rather than designed.
         result->SetCut(0.0, hz, kSectionQ, kFlatType, last->p1, last->p2);
         result->type = SectionType(lowCut, last->order);
-        for (int k = 0; k < kCurvePoints; ++k) {
-            double sum = 0.0;
-            for (int i = 0; i < kSections; ++i)
-                sum += plot->Block(kFirstSection + i)->response[std::size_t(k)];
-            result->response[std::size_t(k)] = sum;
+        // A section the slope leaves unused holds no curve: it adds nothing
+        // and is read without being given one.
+        double* sum = result->response.data();
+        for (int i = 0; i < kSections; ++i) {
+            const std::span<const double> section = plot->Block(kFirstSection + i)->response.View();
+            for (std::size_t k = 0; k < section.size(); ++k)
+                sum[k] += section[k];
         }
     }
     plot->DrawBlock(resultIndex, 0.0f, lowCut ? kHighPassHandle : kLowPassHandle);

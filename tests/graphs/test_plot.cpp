@@ -1,5 +1,6 @@
 // Responses of the filter kinds, the summed curve and the drawing calls of
 // the response calculator.
+#include "graphs/CurveMaths.h"
 #include "graphs/LMyFFTDraw.h"
 #include "graphs/Plot.h"
 #include "GraphsTestSupport.h"
@@ -7,8 +8,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -97,6 +101,31 @@ TEST_P(FilterKinds, ResponseMatchesTheAnalogSectionEverywhere) {
   for (int k = 0; k < kCurvePoints; k += 97) {
     ASSERT_NEAR(b.response[k], AnalogDb(a, CurveIndexToFrequency(k), f0), 1e-6) << k;
   }
+}
+
+// The inner loop's two copies, for every processor and for wide vector
+// units: the same bits at every point, so the test above holds for both and
+// a curve reads the same on every machine.
+TEST_P(FilterKinds, BothCopiesGiveTheSameBits) {
+  const curvemaths::Kernel wide = curvemaths::WideKernel();
+  if (!wide) GTEST_SKIP() << "this build or this processor has no copy for wide vector units";
+  EXPECT_EQ(curvemaths::ChosenKernel(), wide);
+  const KindCase c = GetParam();
+  PlotBlock b;
+  b.SetCut(c.gain, CurveIndexToFrequency(c.corner), c.q, c.type, c.s1, c.s2);
+  PlotBlock::Coefficients coefficients;
+  b.DesignFilter(coefficients);
+  std::array<double, kCurvePoints> plain{}, wideOut{};
+  curvemaths::PlainKernel()(coefficients, plain.data());
+  wide(coefficients, wideOut.data());
+  int differing = 0;
+  double worst = 0.0;
+  for (int k = 0; k < kCurvePoints; ++k) {
+    if (std::bit_cast<std::uint64_t>(plain[k]) == std::bit_cast<std::uint64_t>(wideOut[k])) continue;
+    ++differing;
+    worst = std::max(worst, std::fabs(plain[k] - wideOut[k]));
+  }
+  EXPECT_EQ(differing, 0) << "points differ, by up to " << worst << " dB";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -397,6 +426,16 @@ TEST_F(PlotOnDisplay, ShowBlockSelectsAndHidesTheReadout) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral(" 5.0dB")), texts.end());
   plot->ShowBlock(0, 0, 5.0f, 2.0f, false);
   EXPECT_FALSE(display->CurveDisplay());
+}
+
+TEST_F(PlotOnDisplay, DrawingAFlatBlockLeavesItHoldingNothing) {
+  plot->DrawBlockCurve(7, 0x123456);
+  plot->ShowBlock(0, 7, 0.0f, 1.0f, true);
+  EXPECT_TRUE(plot->blocks[7]->response.IsFlat());
+  EXPECT_TRUE(plot->blocks[7]->response.View().empty());
+  std::vector<double> y(kCurvePoints, 1.0);
+  display->GetPlotY(y.data(), 7);
+  EXPECT_EQ(y, std::vector<double>(kCurvePoints, 0.0));
 }
 
 TEST_F(PlotOnDisplay, BlockCurveKeepsItsFirstColour) {

@@ -59,6 +59,18 @@ TEST_F(FillTest, CutDesignsMeetTheirSlopes)
     }
 }
 
+TEST_F(FillTest, CutSectionsTheSlopeLeavesUnusedHoldNoCurve)
+{
+    // "BW -12" uses the second of the five sections alone.
+    Plot* plot = main->PlotOf(0);
+    for (const bool low : {true, false}) {
+        main->DrawCutCurves(low, 3, 1000.0, 32, 0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(plot->Block(35 + i)->response.IsFlat(), i != 1) << (low ? "low cut " : "high cut ") << i;
+        EXPECT_EQ(plot->Block(low ? 32 : 33)->response, plot->Block(36)->response);
+    }
+}
+
 TEST_F(FillTest, BypassedBandsAddNothingAndKeepTheirHandles)
 {
     ReadIntoModel(VariedBlock(1));

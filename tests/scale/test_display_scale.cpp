@@ -1,7 +1,9 @@
 // The curve display on screens of 200 %, 150 % and 125 % scale: drawn at the
 // screen's device pixel ratio at full detail, not as a stretched copy of the
 // 1:1 picture; drawn again at the new ratio when moved to another screen;
-// and after many changes showing the same picture as a display drawn once.
+// after many changes showing the same picture as a display drawn once, with
+// nothing left of what was drawn on the page before a redraw; and every
+// pixel that changes repainted on the window.
 #include "ScaleScreens.h"
 
 #include "common/EqualiserDisplay.h"
@@ -10,12 +12,14 @@
 #include "graphs/Plot.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -63,7 +67,8 @@ bool DrawnAt(LMyFFTDraw& d, qreal ratio)
     return QTest::qWaitFor(
         [&] {
             d.repaint();
-            return qFuzzyCompare(d.DeviceRatio(), ratio) && qFuzzyCompare(d.ScreenImage().devicePixelRatio(), ratio);
+            return !d.PlotPage().IsEmpty() && qFuzzyCompare(d.DeviceRatio(), ratio)
+                && qFuzzyCompare(d.ScreenImage().devicePixelRatio(), ratio);
         },
         5000);
 }
@@ -194,6 +199,102 @@ TEST_P(StepByStep, ShowsWhatADisplayDrawnOnceShows)
     EXPECT_EQ(stepped.d.PlotPage().Bitmap(), once.d.PlotPage().Bitmap());
 }
 
+// Drawing on the plot page that a caller may do after the curves, each
+// followed by a screen update and then a redraw of the curves with band 1
+// moved. The redraw clears the page: what was drawn on it goes, and what the
+// display keeps (the indicator line, the text) is painted again over it.
+TEST_P(StepByStep, NothingDrawnOnThePageOutlivesARedraw)
+{
+    const struct {
+        const char* name;
+        std::function<void(ShownDisplay&)> draw;
+        bool kept;  // the display keeps what the call placed
+    } drawings[] = {
+        {"DrawLine", [](ShownDisplay& s) { s.d.DrawLine(FrequencyToCurveIndex(2000.0), 0x00FF00, true); }, true},
+        {"DrawTextA",
+         [](ShownDisplay& s) { s.d.DrawTextA(40, 30, 9, 0xFFFFFF, "DejaVu Sans", "page text"); }, true},
+        {"DrawGrid", [](ShownDisplay& s) { s.d.DrawGrid(); }, false},
+        {"DrawBlock after DrawTotal",
+         [](ShownDisplay& s) { s.plot->DrawBlock(1, float(s.plot->blocks[1]->gain), 1); }, false},
+        {"ShowParam after DrawTotal",
+         [](ShownDisplay& s) { s.d.ShowParam(0, -4.0, FrequencyToCurveIndex(1000.0), 1000.0f, 2.0, 0x00FFFF); },
+         false},
+    };
+    const qreal r = GetParam();
+    QScreen* screen = ScreenOfRatio(r);
+    ASSERT_TRUE(screen);
+    for (const auto& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
+        ShownDisplay stepped(screen), once(screen);
+        ASSERT_TRUE(DrawnAt(stepped.d, r));
+        DrawBands(*stepped.plot, 0);
+        drawing.draw(stepped);
+        stepped.d.UpdateCurvePage();
+        DrawBands(*stepped.plot, 1);
+
+        ASSERT_TRUE(DrawnAt(once.d, r));
+        if (drawing.kept)
+            drawing.draw(once);
+        DrawBands(*once.plot, 1);
+        ASSERT_TRUE(DrawnAt(stepped.d, r));
+        ASSERT_TRUE(DrawnAt(once.d, r));
+        const QImage& page = stepped.d.PlotPage().Bitmap();
+        const QImage& screenImage = stepped.d.ScreenImage();
+        ASSERT_EQ(page.size(), once.d.PlotPage().Bitmap().size());
+        ASSERT_EQ(screenImage.size(), once.d.ScreenImage().size());
+        EXPECT_EQ(Differing(page, once.d.PlotPage().Bitmap(), page.rect()), 0) << "pixels of the page";
+        EXPECT_EQ(Differing(screenImage, once.d.ScreenImage(), screenImage.rect()), 0) << "pixels of the screen";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, StepByStep, ::testing::Values(1.0, 2.0, 1.5, 1.25));
+
+// The window is painted again only where the display asks: a pixel of the
+// screen image that changes outside the repainted region would stay stale
+// on the screen.
+class Repaint : public ::testing::TestWithParam<qreal> {};
+
+TEST_P(Repaint, EveryChangedPixelLiesInARepaintedRegion)
+{
+    struct PaintRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } regions;
+    const qreal r = GetParam();
+    QScreen* screen = ScreenOfRatio(r);
+    ASSERT_TRUE(screen);
+    ShownDisplay shown(screen);
+    ASSERT_TRUE(DrawnAt(shown.d, r));
+    DrawBands(*shown.plot, 0);
+    ASSERT_TRUE(DrawnAt(shown.d, r));
+    shown.d.installEventFilter(&regions);
+    for (int step = 1; step <= 30; ++step) {
+        SCOPED_TRACE(step);
+        const QImage before = shown.d.ScreenImage().copy();
+        regions.painted = QRegion();
+        DrawBands(*shown.plot, step % 3 ? step : -step);
+        const QImage& after = shown.d.ScreenImage();
+        ASSERT_EQ(after.size(), before.size());
+        std::vector<QPoint> changed;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y))
+                    changed.emplace_back(x, y);
+        ASSERT_FALSE(changed.empty()) << "the band's move changed nothing";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !regions.painted.isEmpty(); }, 5000)) << "never repainted";
+        int stale = 0;
+        for (const QPoint& p : changed)
+            stale += !regions.painted.contains(QPoint(int(std::floor(p.x() / r)), int(std::floor(p.y() / r))));
+        EXPECT_EQ(stale, 0) << "of " << changed.size() << " changed device pixels";
+    }
+    shown.d.removeEventFilter(&regions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, Repaint, ::testing::Values(1.0, 2.0, 1.5, 1.25));
 
 }  // namespace
