@@ -45,6 +45,17 @@ protected:
         return WaitFor([this] { return !main->IsUploading() && !main->Timer("tmUpload")->isActive(); });
     }
 
+    // A filled unit, linked and read, uploaded into good.unt; the file's
+    // bytes, or nothing when any step failed.
+    QByteArray UploadAGoodFile()
+    {
+        FillUnit();
+        StartSerialUnit();
+        if (!WaitReadDone() || !Upload("good.unt"))
+            return {};
+        return ReadAll(dir.filePath("good.unt"));
+    }
+
     // Download through the File menu; watches the progress window and the
     // disabled main window while it runs. True once the link was dropped.
     bool Download(const QString& path, bool& sawProgress, bool& sawDisabled)
@@ -149,11 +160,7 @@ TEST_F(UnitFileE2eTest, UploadedMemoryDownloadsIntoAWipedUnit)
 
 TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
 {
-    FillUnit();
-    StartSerialUnit();
-    ASSERT_TRUE(WaitReadDone());
-    ASSERT_TRUE(Upload("good.unt"));
-    const QByteArray good = ReadAll(dir.filePath("good.unt"));
+    const QByteArray good = UploadAGoodFile();
     ASSERT_EQ(good.size(), 26793);
     QByteArray lower = good;
     lower.replace(0, 16, "*quavertonev010*");
@@ -237,11 +244,7 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
 
 TEST_F(UnitFileE2eTest, RandomRecordsAreRefusedAndTheUnitKeepsItsPresets)
 {
-    FillUnit();
-    StartSerialUnit();
-    ASSERT_TRUE(WaitReadDone());
-    ASSERT_TRUE(Upload("good.unt"));
-    const QByteArray good = ReadAll(dir.filePath("good.unt"));
+    const QByteArray good = UploadAGoodFile();
     ASSERT_EQ(good.size(), 26793);
     std::vector<BSTM> kept;
     for (int s = 0; s < 17; ++s)
