@@ -398,7 +398,7 @@ TEST_F(UnitFileE2eTest, ADownloadCutShortSaysHowManyPresetsTheUnitHolds)
     main->SetSendTap({});
     ASSERT_TRUE(cut) << "the fifth preset never started";
     ASSERT_TRUE(down) << "the lost link was never reported";
-    EXPECT_EQ(messages, QStringList{"The link was lost during the download: the unit was reset and now holds only "
+    EXPECT_EQ(messages, QStringList{"The download was cut short: the link was lost. The unit was reset and now holds only "
                                     "4 of the file's 16 presets. Please run the download again."});
     // What the unit holds whole: the file's first four presets.
     int whole = 0;
