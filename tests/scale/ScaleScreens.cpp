@@ -14,18 +14,18 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct ScreenSpec {
+struct ScreenShape {
     qreal ratio;
     QSize size;
 };
-const ScreenSpec kScreens[] = {{1.0, {1600, 1000}},  {2.0, {1600, 1000}},  {1.5, {1600, 1000}},
+const ScreenShape kScreens[] = {{1.0, {1600, 1000}},  {2.0, {1600, 1000}},  {1.5, {1600, 1000}},
                                {1.25, {1600, 1000}}, {1.75, {1600, 1000}}, {1.25, {1366, 768}},
                                {1.5, {1366, 768}},   {1.75, {1366, 768}}};
 
-QByteArray ScreenName(const ScreenSpec& spec)
+QByteArray ScreenName(const ScreenShape& screen)
 {
-    return "scale" + QByteArray::number(qRound(spec.ratio * 96)) + "-" + QByteArray::number(spec.size.width()) + "x"
-        + QByteArray::number(spec.size.height());
+    return "scale" + QByteArray::number(qRound(screen.ratio * 96)) + "-" + QByteArray::number(screen.size.width()) + "x"
+        + QByteArray::number(screen.size.height());
 }
 
 class ScaleScreens : public ::testing::Environment {
@@ -37,12 +37,12 @@ public:
         static QTemporaryDir folder;
         QByteArray screens;
         int x = 0;
-        for (const ScreenSpec& spec : kScreens) {
-            screens += (screens.isEmpty() ? "" : ", ") + QByteArray(R"({"name": ")") + ScreenName(spec) + R"(", "x": )"
-                + QByteArray::number(x) + R"(, "y": 0, "width": )" + QByteArray::number(spec.size.width())
-                + R"(, "height": )" + QByteArray::number(spec.size.height()) + R"(, "logicalDpi": )"
-                + QByteArray::number(qRound(spec.ratio * 96)) + R"(, "logicalBaseDpi": 96})";
-            x += spec.size.width();
+        for (const ScreenShape& screen : kScreens) {
+            screens += (screens.isEmpty() ? "" : ", ") + QByteArray(R"({"name": ")") + ScreenName(screen) + R"(", "x": )"
+                + QByteArray::number(x) + R"(, "y": 0, "width": )" + QByteArray::number(screen.size.width())
+                + R"(, "height": )" + QByteArray::number(screen.size.height()) + R"(, "logicalDpi": )"
+                + QByteArray::number(qRound(screen.ratio * 96)) + R"(, "logicalBaseDpi": 96})";
+            x += screen.size.width();
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         StartTestApplication(folder.path(), screens);
