@@ -23,6 +23,7 @@
 #include <utility>
 
 class QAction;
+struct FileHead;
 class QLineEdit;
 class QScrollArea;
 class QTimer;
@@ -513,6 +514,8 @@ private:
     // Transfer work (FMainTransfer.cpp).
     void bindTransfers();
     void wirePresetDialogs();
+    // A text, or a language key's text, in the information window.
+    void showMessage(const QString& text);
     void showInformation(const QString& key);
     // A file that could not be opened or saved: the heading of a language
     // key, the file and the reason, in the information window.
@@ -520,7 +523,7 @@ private:
     // The reason for a failed read or write, and for refused content, in
     // the current language.
     QString fileOutcomeText(const FileOutcome& outcome, bool writing) const;
-    QString contentFaultText(const ContentFault& fault, std::size_t fileSize) const;
+    QString contentFaultText(const ContentFault& fault, const FileHead& head, std::size_t expectedSize) const;
     // Nothing else goes out while a transfer runs: the level polling stops
     // and the meters clear.
     void stopLevelPolling();

@@ -72,21 +72,20 @@ void TfmMain::bindTransfers()
     connect(fileSendWatch, &QTimer::timeout, this, &TfmMain::checkPresetFileSent);
 }
 
-void TfmMain::showInformation(const QString& key)
+void TfmMain::showMessage(const QString& text)
 {
     if (!fmInformation)
         return;
-    fmInformation->SetMessage(GetLanguageText(key));
+    fmInformation->SetMessage(text);
     fmInformation->ShowModal();
 }
 
+void TfmMain::showInformation(const QString& key) { showMessage(GetLanguageText(key)); }
+
 void TfmMain::showFileFailure(const QString& headKey, const QString& path, const QString& reason)
 {
-    if (!fmInformation)
-        return;
-    fmInformation->SetMessage(GetLanguageText(headKey) + QLatin1Char('\n') + QDir::toNativeSeparators(path)
-                              + QLatin1Char('\n') + reason);
-    fmInformation->ShowModal();
+    showMessage(GetLanguageText(headKey) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n')
+                + reason);
 }
 
 QString TfmMain::fileOutcomeText(const FileOutcome& outcome, bool writing) const
@@ -113,13 +112,14 @@ QString TfmMain::fileOutcomeText(const FileOutcome& outcome, bool writing) const
     return reason;
 }
 
-QString TfmMain::contentFaultText(const ContentFault& fault, std::size_t fileSize) const
+QString TfmMain::contentFaultText(const ContentFault& fault, const FileHead& head, std::size_t expectedSize) const
 {
     auto text = [this](const char* key) { return GetLanguageText(QString::fromLatin1(key)); };
     const QString field = QString::fromStdString(fault.field.Text());
     switch (fault.kind) {
     case ContentFault::WRONG_SIZE:
-        return text("SID_FILE_WRONG_SIZE").arg(fault.size).arg(fileSize);
+        // The reader saw only the file's head; the file's own length is told.
+        return text("SID_FILE_WRONG_SIZE").arg(head.size).arg(expectedSize);
     case ContentFault::NOT_UNIT_FILE:
         return text("SID_FILE_NOT_UNIT");
     case ContentFault::DAMAGED:
@@ -322,9 +322,7 @@ void TfmMain::OpenPresetFile()
     ContentFault fault;
     const std::optional<BSTM> image = ReadPresetFile(head.bytes, &fault);
     if (!image) {
-        if (fault.kind == ContentFault::WRONG_SIZE)
-            fault.size = std::size_t(head.size);
-        showFileFailure(QStringLiteral("SID_INFO_ERROR_FILE"), path, contentFaultText(fault, PRESET_FILE_SIZE));
+        showFileFailure(QStringLiteral("SID_INFO_ERROR_FILE"), path, contentFaultText(fault, head, PRESET_FILE_SIZE));
         return;
     }
     RefreshEqPage();
@@ -526,9 +524,7 @@ void TfmMain::DownloadUnit()
     ContentFault fault;
     const std::optional<UnitFileContent> file = ReadUnitFile(head.bytes, &fault);
     if (!file) {
-        if (fault.kind == ContentFault::WRONG_SIZE)
-            fault.size = std::size_t(head.size);
-        showFileFailure(error, path, contentFaultText(fault, UNIT_FILE_SIZE));
+        showFileFailure(error, path, contentFaultText(fault, head, UNIT_FILE_SIZE));
         return;
     }
     if (!HasUnitRecordToSend(*file)) {
@@ -633,10 +629,7 @@ void TfmMain::reportCutDownload()
         return;
     const auto [held, presets] = *cutDownload;
     cutDownload.reset();
-    if (!fmInformation)
-        return;
-    fmInformation->SetMessage(GetLanguageText(QStringLiteral("SID_DOWNLOAD_CUT")).arg(held).arg(presets));
-    fmInformation->ShowModal();
+    showMessage(GetLanguageText(QStringLiteral("SID_DOWNLOAD_CUT")).arg(held).arg(presets));
 }
 
 void TfmMain::setMainWindowEnabled(bool enabled)
