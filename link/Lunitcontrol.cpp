@@ -149,6 +149,119 @@ std::array<EffectBlock, EFFECT_TEMPLATES> MakeEffectTemplates()
     return out;
 }
 
+// Where the unit keeps a channel's limiter: channel 0's among the mode
+// words, not in its input block; 0 for a channel without one.
+constexpr std::size_t LimitOffset(int channel)
+{
+    if (channel == CH_IN_A)
+        return LIMIT0;
+    if (channel == CH_IN_B || channel == CH_IN_C)
+        return InputBase(channel) + IN_LIMIT;
+    if (channel >= CH_OUT_FIRST)
+        return RVB_WORDS + 2 * static_cast<std::size_t>(RVB_LIMIT);
+    return 0;
+}
+
+// The values an image load sends, each taken from the image (by its block
+// offset) as its command is built. For a unit, taking a value also stores it
+// into the model where the unit keeps what that command carries, and as the
+// unit keeps it: a byte as a word's low byte, a signed byte widened with its
+// sign, a flag as 0 or 1, a cut record's frequency and kind without its gain
+// and Q. The load reads the image through nothing else, so whatever no
+// command carries is never taken and the model keeps the unit's value there:
+// what is sent and what the model takes cannot part.
+class ImageTake {
+public:
+    // keep: the model's block, or null when the model has taken the image
+    // whole already.
+    ImageTake(const BSTM& image, std::uint8_t* keep) : image(image), keep(keep) {}
+
+    std::uint16_t Word(std::size_t off)
+    {
+        const std::uint16_t v = File(off);
+        Keep(off, v);
+        return v;
+    }
+    // The low byte, kept at keptAt (the unit's place for what the command
+    // carries, where that is not the image's own field).
+    std::uint8_t Byte(std::size_t off, std::size_t keptAt)
+    {
+        const std::uint8_t v = U8(File(off));
+        Keep(keptAt, v);
+        return v;
+    }
+    std::uint8_t Byte(std::size_t off) { return Byte(off, off); }
+    std::uint8_t SignedByte(std::size_t off)
+    {
+        const std::uint8_t v = U8(File(off));
+        Keep(off, static_cast<std::uint16_t>(static_cast<std::int8_t>(v)));
+        return v;
+    }
+    bool Flag(std::size_t off)
+    {
+        const bool on = File(off) != 0;
+        Keep(off, on ? 1 : 0);
+        return on;
+    }
+    // One bit of the mute word as its command's state byte: 0 or the bit.
+    std::uint8_t MuteBit(int bit)
+    {
+        const auto mask = static_cast<std::uint16_t>(1u << bit);
+        const auto v = static_cast<std::uint16_t>(File(MUTE) & mask);
+        if (keep != nullptr)
+            Keep(MUTE, static_cast<std::uint16_t>((Kept(MUTE) & ~mask) | v));
+        return U8(v);
+    }
+    LBandParam Band(std::size_t off)
+    {
+        const LBandParam rec = FileBand(off);
+        Keep(off, rec.gain);
+        Keep(off + 2, rec.freq);
+        KeepByte(off + 4, rec.q);
+        KeepByte(off + 5, rec.type);
+        return rec;
+    }
+    LBandParam Cut(std::size_t off)
+    {
+        const LBandParam rec = FileBand(off);
+        Keep(off + 2, rec.freq);
+        KeepByte(off + 5, rec.type);
+        return rec;
+    }
+    template <std::size_t N>
+    std::array<std::uint8_t, N> Bytes(std::size_t off)
+    {
+        std::array<std::uint8_t, N> v{};
+        for (std::size_t i = 0; i < N; ++i) {
+            v[i] = image[off - 1 + i];
+            KeepByte(off + i, v[i]);
+        }
+        return v;
+    }
+
+private:
+    // Image byte i is block byte i + 1.
+    std::uint16_t File(std::size_t off) const
+    {
+        return static_cast<std::uint16_t>(image[off - 1] | (image[off] << 8));
+    }
+    LBandParam FileBand(std::size_t off) const { return {File(off), File(off + 2), image[off + 3], image[off + 4]}; }
+    std::uint16_t Kept(std::size_t off) const { return static_cast<std::uint16_t>(keep[off] | (keep[off + 1] << 8)); }
+    void Keep(std::size_t off, std::uint16_t v)
+    {
+        KeepByte(off, U8(v));
+        KeepByte(off + 1, U8(v >> 8));
+    }
+    void KeepByte(std::size_t off, std::uint8_t v)
+    {
+        if (keep != nullptr)
+            keep[off] = v;
+    }
+
+    const BSTM& image;
+    std::uint8_t* keep;
+};
+
 // Builds a command for the registered main window and sends it through the
 // setters' path, unless there is none or sending is suppressed.
 template <typename Cmd, typename... Args>
@@ -331,13 +444,8 @@ std::uint16_t LUnitControl::GetGain(int channel) const
 
 std::uint8_t LUnitControl::GetLimit(int channel) const
 {
-    if (channel == 0)
-        return U8(Word(LIMIT0));
-    if (channel == CH_IN_B || channel == CH_IN_C)
-        return U8(Word(InputBase(channel) + IN_LIMIT));
-    if (channel >= CH_OUT_FIRST)
-        return U8(GetRvbWord(RVB_LIMIT));
-    return 0;
+    const std::size_t off = LimitOffset(channel);
+    return off != 0 ? U8(Word(off)) : 0;
 }
 
 std::uint8_t LUnitControl::GetPolarity(int channel) const
@@ -541,12 +649,8 @@ void LUnitControl::SetGain(int channel, std::uint16_t value)
 
 void LUnitControl::SetLimit(int channel, std::uint8_t value)
 {
-    if (channel == CH_IN_A)
-        SetWord(LIMIT0, value);
-    else if (channel == CH_IN_B || channel == CH_IN_C)
-        SetWord(InputBase(channel) + IN_LIMIT, value);
-    else if (channel >= CH_OUT_FIRST)
-        SetWord(RVB_WORDS + 2 * RVB_LIMIT, value);
+    if (const std::size_t off = LimitOffset(channel); off != 0)
+        SetWord(off, value);
     SendSetter<CM_MCS_LIMIT>(0, U8(channel), value);
 }
 
@@ -750,61 +854,78 @@ std::string LUnitControl::ToImage() const
     return image;
 }
 
-bool LUnitControl::FromImage(const BSTM& image)
+bool LUnitControl::FromImage(const BSTM& image, ImageTo to)
 {
     if (image.size() < IMAGE_SIZE)
         return false;
 
+    MainServices* m = GetMainServices();
+    const bool toUnit = to == ImageTo::Unit && m != nullptr;
     ClearBypassFlags();
     SetMute(CH_ALL, 1);
-    // Every field up to the limiter of channel 0 comes from the image; the
-    // three reserved mode words keep their values.
-    std::copy(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(LIMIT0 + 1), block.begin() + 1);
+    // Alone, the model takes every field up to the limiter of channel 0; the
+    // three reserved mode words keep their values. With a unit it takes, as
+    // the set goes out, what reaches the unit.
+    if (!toUnit)
+        std::copy(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(LIMIT0 + 1), block.begin() + 1);
 
-    MainServices* m = GetMainServices();
     if (m != nullptr) {
+        ImageTake take(image, toUnit ? block.data() : nullptr);
         const std::uint8_t addr = U8(static_cast<unsigned>(m->GetUnitAddress()));
         auto now = [&](const LCmd& cmd) { m->SendNow(cmd, 1, 1); };
         auto peq = [&](int ch, int band, std::size_t off) {
-            now(CM_MCS_PEQ(addr, U8(ch), U8(band), ReadBand(off)));
+            now(CM_MCS_PEQ(addr, U8(ch), U8(band), take.Band(off)));
         };
-        auto cuts = [&](int ch, std::size_t base) {
-            const LBandParam low = ReadBand(base + Rec(OUT_LOW_CUT_BAND));
-            const LBandParam high = ReadBand(base + Rec(OUT_HIGH_CUT_BAND));
-            now(CM_MCS_HIGH_PASS(addr, U8(ch), low.freq, low.type));
-            now(CM_MCS_LOW_PASS(addr, U8(ch), high.freq, high.type));
+        auto lowCut = [&](int ch, std::size_t off) {
+            const LBandParam cut = take.Cut(off);
+            now(CM_MCS_HIGH_PASS(addr, U8(ch), cut.freq, cut.type));
+        };
+        auto wooferCuts = [&](std::size_t base) {
+            lowCut(5, base + Rec(OUT_LOW_CUT_BAND));
+            const LBandParam high = take.Cut(base + Rec(OUT_HIGH_CUT_BAND));
+            now(CM_MCS_LOW_PASS(addr, 5, high.freq, high.type));
+        };
+        auto mixLevels = [&](int ch, std::size_t base) {
+            for (int s = 0; s < 4; ++s)
+                now(CM_MCS_BAL(addr, U8(ch), U8(s), take.Byte(base + OUT_MIX + 2 * static_cast<std::size_t>(s))));
         };
 
-        now(CM_MCS_PRESETNAME(addr, GetPresetNameBlock()));
+        now(CM_MCS_PRESETNAME(addr, take.Bytes<14>(NAME)));
 
+        // Of an input, the records after the low cut and the last four words
+        // (the music's key shift among them) are not sent.
         for (int c = CH_IN_A; c <= CH_IN_C; ++c) {
             const std::size_t base = InputBase(c);
-            const int n = IsMic(c) ? MIC_LOW_CUT_BAND : MUSIC_LOW_CUT_BAND;
+            const bool mic = IsMic(c);
+            const int n = mic ? MIC_LOW_CUT_BAND : MUSIC_LOW_CUT_BAND;
             for (int b = 0; b < n; ++b)
                 peq(c, b, base + Rec(b));
-            const LBandParam cut = ReadBand(base + Rec(n));
-            now(CM_MCS_HIGH_PASS(addr, U8(c), cut.freq, cut.type));
-            now(CM_MCS_AUTO_MUTE(addr, U8(c), U8(Word(base + IN_GATE))));
-            const bool mic = IsMic(c);
-            now(CM_MCS_BBE_XOVER(addr, U8(c), U8(Word(base + IN_LOW_GAIN)), Word(base + IN_LOW_FREQ),
+            lowCut(c, base + Rec(n));
+            now(CM_MCS_AUTO_MUTE(addr, U8(c), take.Byte(base + IN_GATE)));
+            now(CM_MCS_BBE_XOVER(addr, U8(c), take.SignedByte(base + IN_LOW_GAIN), take.Word(base + IN_LOW_FREQ),
                                  mic ? 2 : 4));
-            now(CM_MCS_BBE_XOVER(addr, U8(c), U8(Word(base + IN_HIGH_GAIN)), Word(base + IN_HIGH_FREQ),
+            now(CM_MCS_BBE_XOVER(addr, U8(c), take.SignedByte(base + IN_HIGH_GAIN), take.Word(base + IN_HIGH_FREQ),
                                  mic ? 3 : 1));
             if (mic)
-                now(CM_MCS_MIC_EXCITER(addr, U8(c), U8(Word(base + IN_EXCITER))));
+                now(CM_MCS_MIC_EXCITER(addr, U8(c), take.Byte(base + IN_EXCITER)));
             else
-                now(CM_MCS_BBE(addr, U8(Word(base + IN_EXCITER))));
-            now(CM_MCS_GAIN(addr, U8(c), Word(base + IN_GAIN)));
-            now(CM_MCS_LIMIT(addr, U8(c), U8(Word(base + IN_LIMIT))));
-            now(CM_MCS_POLARITY(addr, U8(c), Word(base + IN_POLARITY) != 0));
-            now(CM_MCS_FBT(addr, U8(c), U8(Word(base + IN_FBT))));
+                now(CM_MCS_BBE(addr, take.Byte(base + IN_EXCITER)));
+            now(CM_MCS_GAIN(addr, U8(c), take.Word(base + IN_GAIN)));
+            // Sent as channel c's limiter, so kept where that limiter lives:
+            // for channel 0 a mode word, and its input word stays the unit's.
+            now(CM_MCS_LIMIT(addr, U8(c), take.Byte(base + IN_LIMIT, LimitOffset(c))));
+            now(CM_MCS_POLARITY(addr, U8(c), take.Flag(base + IN_POLARITY)));
+            now(CM_MCS_FBT(addr, U8(c), take.Byte(base + IN_FBT)));
             if (!mic) {
-                now(CM_MCS_IN_SEL(addr, U8(Word(base + IN_INSEL))));
-                now(CM_MCS_PRE_GAIN(addr, 0, U8(Word(base + IN_PREGAIN0))));
-                now(CM_MCS_PRE_GAIN(addr, 1, U8(Word(base + IN_PREGAIN1))));
+                now(CM_MCS_IN_SEL(addr, take.Byte(base + IN_INSEL)));
+                now(CM_MCS_PRE_GAIN(addr, 0, take.Byte(base + IN_PREGAIN0)));
+                now(CM_MCS_PRE_GAIN(addr, 1, take.Byte(base + IN_PREGAIN1)));
             }
         }
 
+        // Of an output, the records after the ones sent, the reserved word,
+        // the second delay of outputs 4 and 5 and the gain control of all
+        // but output 5 are not sent.
         now(CM_MCS_CMD(addr, CmdCode::HI_MODE, 1));
         for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST; ++ch) {
             const std::size_t base = OutABase(ch);
@@ -812,43 +933,50 @@ bool LUnitControl::FromImage(const BSTM& image)
             for (int b = 0; b < n; ++b)
                 peq(ch, b, base + Rec(b));
             if (ch == 5)
-                cuts(ch, base);
-            for (int s = 0; s < 4; ++s)
-                now(CM_MCS_BAL(addr, U8(ch), U8(s), U8(Word(base + OUT_MIX + 2 * static_cast<std::size_t>(s)))));
-            now(CM_MCS_COMP(addr, U8(ch), GetComp(ch)));
-            now(CM_MCS_POLARITY(addr, U8(ch), Word(base + OUT_POLARITY) != 0));
-            const std::uint16_t d1 = Word(base + OUT_DELAY1);
-            const std::uint16_t d2 = Word(base + OUT_DELAY2);
+                wooferCuts(base);
+            mixLevels(ch, base);
+            std::array<std::uint16_t, 4> comp{};
+            for (std::size_t i = 0; i < comp.size(); ++i)
+                comp[i] = take.Word(base + OUT_COMP + 2 * i);
+            now(CM_MCS_COMP(addr, U8(ch), comp));
+            now(CM_MCS_POLARITY(addr, U8(ch), take.Flag(base + OUT_POLARITY)));
             if (ch == 3) {
-                now(CM_MCS_DELAY(addr, 9, d1));
-                now(CM_MCS_DELAY(addr, 10, d2));
+                now(CM_MCS_DELAY(addr, 9, take.Word(base + OUT_DELAY1)));
+                now(CM_MCS_DELAY(addr, 10, take.Word(base + OUT_DELAY2)));
             } else if (ch == 6) {
-                now(CM_MCS_DELAY(addr, 11, d1));
-                now(CM_MCS_DELAY(addr, 12, d2));
+                now(CM_MCS_DELAY(addr, 11, take.Word(base + OUT_DELAY1)));
+                now(CM_MCS_DELAY(addr, 12, take.Word(base + OUT_DELAY2)));
             } else {
-                now(CM_MCS_DELAY(addr, U8(ch), d1));
+                now(CM_MCS_DELAY(addr, U8(ch), take.Word(base + OUT_DELAY1)));
             }
             if (ch == 5)
-                now(CM_MCS_AGC(addr, U8(Word(base + OUT_AGC))));
+                now(CM_MCS_AGC(addr, take.Byte(base + OUT_AGC)));
         }
 
+        auto echoWord = [](int w) { return ECHO_WORDS + 2 * static_cast<std::size_t>(w); };
+        auto rvbWord = [](int w) { return RVB_WORDS + 2 * static_cast<std::size_t>(w); };
         for (int b = 0; b < FX_BANDS; ++b)
             peq(CH_ECHO_EQ, b, ECHO_EQ + Rec(b));
-        const EchoWords echo = GetEchoWords();
+        // Each echo command carries its own words of the record.
+        EchoWords echo{};
+        for (int w : {ECHO_DELAY2, ECHO_REPEAT2, ECHO_STEREO})
+            echo[static_cast<std::size_t>(w)] = take.Word(echoWord(w));
         now(CM_MCS_ECHO2(addr, echo));
+        for (int w : {ECHO_PREDELAY, ECHO_DELAY, ECHO_REPEAT, ECHO_GAIN, ECHO_DOUBLE})
+            echo[static_cast<std::size_t>(w)] = take.Word(echoWord(w));
         now(CM_MCS_ECHO(addr, echo));
-        now(CM_MCS_CMD(addr, CmdCode::ECHO_TYPE, U8(echo[ECHO_TYPE])));
+        now(CM_MCS_CMD(addr, CmdCode::ECHO_TYPE, take.Byte(echoWord(ECHO_TYPE))));
         for (int b = 0; b < FX_BANDS; ++b)
             peq(CH_RVB_EQ, b, RVB_EQ + Rec(b));
-        now(CM_MCS_RVB_PREDLY(addr, U8(GetRvbWord(RVB_PREDELAY))));
-        now(CM_MCS_RVB_TIME(addr, U8(GetRvbWord(RVB_TIME))));
-        now(CM_MCS_RVB(addr, U8(GetRvbWord(RVB_LEVEL))));
-        now(CM_MCS_RVB_EXCITER(addr, U8(GetRvbWord(RVB_EXCITER))));
-        now(CM_MCS_POLARITY(addr, CH_RVB_EQ, GetRvbWord(RVB_POLARITY) != 0));
-        now(CM_MCS_RVB_STEREO(addr, U8(GetRvbWord(RVB_STEREO))));
-        now(CM_MCS_RVB_REFLECT(addr, U8(GetRvbWord(RVB_REFLECT))));
-        now(CM_MCS_VOL_PERCENT(addr, CH_ECHO_EQ, U8(GetRvbWord(RVB_VOL_PERCENT))));
-        now(CM_MCS_LIMIT(addr, CH_ECHO_EQ, U8(GetRvbWord(RVB_LIMIT))));
+        now(CM_MCS_RVB_PREDLY(addr, take.Byte(rvbWord(RVB_PREDELAY))));
+        now(CM_MCS_RVB_TIME(addr, take.Byte(rvbWord(RVB_TIME))));
+        now(CM_MCS_RVB(addr, take.Byte(rvbWord(RVB_LEVEL))));
+        now(CM_MCS_RVB_EXCITER(addr, take.Byte(rvbWord(RVB_EXCITER))));
+        now(CM_MCS_POLARITY(addr, CH_RVB_EQ, take.Flag(rvbWord(RVB_POLARITY))));
+        now(CM_MCS_RVB_STEREO(addr, take.Byte(rvbWord(RVB_STEREO))));
+        now(CM_MCS_RVB_REFLECT(addr, take.Byte(rvbWord(RVB_REFLECT))));
+        now(CM_MCS_VOL_PERCENT(addr, CH_ECHO_EQ, take.Byte(rvbWord(RVB_VOL_PERCENT))));
+        now(CM_MCS_LIMIT(addr, CH_ECHO_EQ, take.Byte(rvbWord(RVB_LIMIT))));
 
         now(CM_MCS_CMD(addr, CmdCode::HI_MODE, 2));
         for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST; ++ch) {
@@ -857,21 +985,21 @@ bool LUnitControl::FromImage(const BSTM& image)
             for (int b = 0; b < n; ++b)
                 peq(ch, b, base + Rec(b));
             if (ch == 5)
-                cuts(ch, base);
-            for (int s = 0; s < 4; ++s)
-                now(CM_MCS_BAL(addr, U8(ch), U8(s), U8(Word(base + OUT_MIX + 2 * static_cast<std::size_t>(s)))));
+                wooferCuts(base);
+            mixLevels(ch, base);
         }
 
-        const std::uint16_t mute = Word(MUTE);
-        now(CM_MCS_MUTE(addr, CH_ALL, U8(mute & 1u)));
+        // Only the all-channels bit and the outputs' bits are sent: the
+        // microphone-A and music bits stay the unit's.
+        now(CM_MCS_MUTE(addr, CH_ALL, take.MuteBit(MuteBit(CH_ALL))));
         for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST; ++ch)
-            now(CM_MCS_MUTE(addr, U8(ch), U8(mute & (1u << ch))));
+            now(CM_MCS_MUTE(addr, U8(ch), take.MuteBit(MuteBit(ch))));
 
-        now(CM_MCS_CMD(addr, CmdCode::HI_MODE, U8(Word(HI_MODE))));
-        now(CM_MCS_CMD(addr, CmdCode::MIC_EQ_BYPASS, U8(Word(MIC_EQ_BYPASS))));
-        now(CM_MCS_CMD(addr, CmdCode::MIC_A, U8(Word(MIC_A))));
-        now(CM_MCS_VOL_PERCENT(addr, 0, U8(Word(VOL_PERCENT0))));
-        now(CM_MCS_LIMIT(addr, 0, U8(Word(LIMIT0))));
+        now(CM_MCS_CMD(addr, CmdCode::HI_MODE, take.Byte(HI_MODE)));
+        now(CM_MCS_CMD(addr, CmdCode::MIC_EQ_BYPASS, take.Byte(MIC_EQ_BYPASS)));
+        now(CM_MCS_CMD(addr, CmdCode::MIC_A, take.Byte(MIC_A)));
+        now(CM_MCS_VOL_PERCENT(addr, 0, take.Byte(VOL_PERCENT0)));
+        now(CM_MCS_LIMIT(addr, 0, take.Byte(LIMIT0)));
     }
 
     SetMute(CH_ALL, 0);

@@ -274,10 +274,19 @@ public:
     // Block bytes 1..1565 with bypassed bands written as gain 120, type 0.
     // The all-mute bit is cleared in the image only.
     std::string ToImage() const;
+    // Who takes a loaded image: the model alone (no unit is linked), or a
+    // linked unit, whose copy the model is.
+    enum class ImageTo { Model, Unit };
     // Loads an image and sends every value at once, in the unit's order, with
-    // the unit muted meanwhile. An image shorter than 1565 bytes changes and
-    // sends nothing and returns false.
-    bool FromImage(const BSTM& image);
+    // the unit muted meanwhile. Alone, the model takes every field of the
+    // image but the three reserved mode words. For a unit, the model takes
+    // what the commands carry, where and as the unit keeps it, and keeps its
+    // own (the unit's) value wherever no command reaches: the reserved records
+    // and words, a microphone's last four words and the key shift, a cut
+    // record's gain and Q, input A's own limiter word, the microphone-A and
+    // music mute bits. An image shorter than 1565 bytes changes and sends
+    // nothing and returns false.
+    bool FromImage(const BSTM& image, ImageTo to = ImageTo::Model);
     // One read-back chunk: byte 0 the chunk number 0..31, then at most 50
     // data bytes (others are dropped). Chunk 0 starts a transfer and clears
     // the buffer; once all 32 chunks of that transfer are in, block bytes

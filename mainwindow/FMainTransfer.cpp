@@ -334,7 +334,8 @@ void TfmMain::OpenPresetFile()
     // The outputs go quiet first, then the set is loaded and every value
     // sent (the load mutes and unmutes around it as well).
     unitControl->SetMute(CH_ALL, 1);
-    unitControl->FromImage(*image);
+    // A linked unit keeps what the set does not carry, and so does the model.
+    unitControl->FromImage(*image, linked && HasLink() ? LUnitControl::ImageTo::Unit : LUnitControl::ImageTo::Model);
     UpdateAllControls();
     if (!linked || !HasLink()) {
         if (polling)

@@ -1,7 +1,8 @@
 // The window follows the unit's parameters: a parameter read, an opened
 // preset file and a recalled preset each bring a block in which every
-// parameter differs from the default onto the screen, and a second block
-// changes every control again. The fill leaves the model as it is and hands
+// parameter differs from the default onto the screen (an opened file all
+// that its set carries to the unit), and a second block changes every
+// control again. The fill leaves the model as it is and hands
 // nothing to the link but its keep-alive request.
 #include "E2eFixture.h"
 
@@ -103,15 +104,22 @@ TEST_F(FillE2eTest, OpenedPresetFilesBringEveryValueOnScreen)
         const BSTM block = VariedBlock(v);
         files["odOpenPreset"] = WriteFile(QString("varied%1.prs").arg(v), PresetFile(block));
         // A preset set leaves the unit unmuted and its work status as it was.
+        // What the set does not carry stays the unit's: of what the varied
+        // block changes, the key shift, input A's own limiter word and the
+        // microphone-A and music mute bits.
+        using namespace BlockLayout;
         BSTM expected = block;
         const auto& model = main->UnitControl()->Block();
-        expected[BlockLayout::MUTE] &= 0xFE;
-        std::copy(model.begin() + BlockLayout::WORK_STATUS, model.end(), expected.begin() + BlockLayout::WORK_STATUS);
+        expected[MUTE] = std::uint8_t((expected[MUTE] & ~0x07) | (model[MUTE] & 0x06));
+        std::copy(model.begin() + WORK_STATUS, model.end(), expected.begin() + WORK_STATUS);
+        for (std::size_t off : {InputBase(CH_IN_C) + IN_KEYSHIFT, InputBase(CH_IN_A) + IN_LIMIT})
+            std::copy_n(model.begin() + std::ptrdiff_t(off), 2, expected.begin() + std::ptrdiff_t(off));
         main->Find<QAction>("Open")->trigger();
         ASSERT_TRUE(WaitTransferDone());
         shown[v - 1] = Check(expected);
-        shown[v - 1].erase("rzbAllMute");
-        shown[v - 1].erase("lbWorkingStatus");
+        ExpectModelHoldsBlock(sim.Block());
+        for (const char* same : {"rzbAllMute", "lbWorkingStatus", "udKeyShiftInC", "cvdKeyShiftInC"})
+            shown[v - 1].erase(same);
     }
     fillcheck::ExpectAllDiffer(shown[0], shown[1]);
     EXPECT_TRUE(messages.isEmpty());

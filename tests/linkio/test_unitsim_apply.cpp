@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -34,6 +35,17 @@ std::size_t FirstDifference(const BSTM& a, const BSTM& b)
         if (a[i] != b[i])
             return i;
     return a.size() == b.size() ? std::string::npos : std::min(a.size(), b.size());
+}
+
+// A parameter read of `block` into the model: block bytes 1..1561.
+void ReadIntoModel(LUnitControl& m, const BSTM& block)
+{
+    for (std::size_t k = 0; k < 32; ++k) {
+        BSTM chunk{std::uint8_t(k)};
+        for (std::size_t at = 50 * k; at < std::min(50 * k + 50, block.size()); ++at)
+            chunk.push_back(block[at]);
+        m.ReadBackChunk(chunk);
+    }
 }
 
 struct SetterCase {
@@ -263,4 +275,47 @@ TEST(UnitSimApply, BandKindsOutputsAndFeedbackFiltersLandPerTarget)
     EXPECT_EQ(sim.EchoFeedbackFilter(1), (BSTM{1, 0, 170, 0, 3}));
     EXPECT_EQ(sim.EchoFeedbackFilter(2), (BSTM{2, 0, 44, 1, 4}));
     EXPECT_EQ(FirstDifference(sim.Block(), ModelBlock(model)), std::string::npos) << "no part of the block";
+}
+
+// Random unit memory and random images reach every byte: the fields no
+// command of a load carries, the words it sends as one byte, the signed
+// bytes and the flags. Loaded for a linked unit, the model ends as the unit
+// ends; loaded alone, it holds the image.
+TEST(UnitSimApply, ALoadedImageLeavesTheModelAsTheUnitKeepsIt)
+{
+    std::mt19937 random(0x4C4F4144u);
+    auto bytes = [&](std::size_t n) {
+        BSTM b(n);
+        for (auto& x : b)
+            x = std::uint8_t(random());
+        return b;
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        // What a read brings into the model; the bytes it does not carry are
+        // the model's own zeros on both sides.
+        BSTM unitBlock = bytes(BlockLayout::SIZE);
+        unitBlock[0] = 0;
+        std::fill(unitBlock.begin() + 1562, unitBlock.end(), 0);
+        const BSTM image = bytes(IMAGE_SIZE);
+
+        FakeMainServices services;
+        LUnitControl model;
+        ReadIntoModel(model, unitBlock);
+        ASSERT_EQ(ModelBlock(model), unitBlock);
+        UnitSim unit;
+        unit.SetBlock(unitBlock);
+        ASSERT_TRUE(model.FromImage(image, LUnitControl::ImageTo::Unit));
+        for (const SentCommand& c : services.sent)
+            unit.Feed(LCmd::MakeFrame(c.address, c.code, c.payload.data(), c.payload.size()));
+        EXPECT_EQ(FirstDifference(unit.Block(), ModelBlock(model)), std::string::npos) << "linked";
+
+        LUnitControl alone;
+        ReadIntoModel(alone, unitBlock);
+        ASSERT_TRUE(alone.FromImage(image, LUnitControl::ImageTo::Model));
+        BSTM expected = unitBlock;
+        std::copy(image.begin(), image.begin() + std::ptrdiff_t(BlockLayout::WORK_STATUS - 1), expected.begin() + 1);
+        expected[BlockLayout::MUTE] &= 0xFE;  // the load ends by unmuting
+        EXPECT_EQ(FirstDifference(expected, ModelBlock(alone)), std::string::npos) << "alone";
+    }
 }
