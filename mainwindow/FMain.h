@@ -551,7 +551,8 @@ private:
     int uploadChunk = 0;
     int uploadPosition = 0;
     bool downloading = false;
-    // The download has sent the factory default: the unit's presets are gone.
+    // The unit acknowledged the factory default of the download: its
+    // presets are gone.
     bool downloadWiped = false;
     int downloadChunk = 0;
     UnitFileContent unitFile;
@@ -559,11 +560,26 @@ private:
     // whole: records before the one being written.
     int downloadPresets() const;
     int downloadedPresets() const;
-    // A download the link was lost in: the presets the unit holds then, and
-    // the file's; told to the user by reportCutDownload() once the link is
-    // down.
-    std::optional<std::pair<int, int>> cutDownload;
-    void reportCutDownload();
+    // The preset number (1..16) a store writes until the unit confirms it;
+    // 0 with no store running.
+    int storingPreset = 0;
+    // How a transfer ended that the user must hear of once the link is down:
+    // a download written whole, or a download, upload or store the link was
+    // lost in.
+    struct TransferEnd {
+        enum Kind { DownloadDone, DownloadCut, DownloadCutUnconfirmed, UploadCut, StoreCut };
+        Kind kind = DownloadDone;
+        int count = 0;  // presets written, presets the unit holds, or the stored preset's number
+        int of = 0;     // the file's presets
+    };
+    std::optional<TransferEnd> transferEnd;
+    // Notes a download, upload or store still running as cut short; called
+    // as the link goes down, before the transfer's state is ended.
+    void noteCutTransfer();
+    // A transfer is over once its link is: nothing of it waits any more.
+    void endTransfers();
+    // Tells the user how the last transfer ended, once.
+    void reportTransferEnd();
     // A preset file going to the unit: done when the link has sent it all.
     bool fileSendActive = false;
     QTimer* fileSendWatch = nullptr;

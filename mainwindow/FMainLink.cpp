@@ -458,6 +458,8 @@ void TfmMain::onAcknowledge(std::uint64_t generation)
         pendingOp = OP_STORE_DONE;
         break;
     case OP_STORE_DONE:
+        // The unit has the preset: a link lost from now on cuts no store.
+        storingPreset = 0;
         startTimer("tmPolling");
         if (fmProcess)
             fmProcess->SetPosition(fmProcess->Max());
@@ -474,6 +476,8 @@ void TfmMain::onAcknowledge(std::uint64_t generation)
         sendCmd(CmdCode::SLOT_CHUNK, 0, 1);
         break;
     case OP_DOWNLOAD_HEADER: {
+        // The unit confirmed its factory default: its presets are gone.
+        downloadWiped = downloading;
         pendingOp = OP_DOWNLOAD_RECORDS;
         BSTM header = unitFileHeader;
         header.resize(19, 0);
@@ -541,6 +545,7 @@ void TfmMain::clearOperations()
     readStep = ReadStep::Idle;
     readIndex = 0;
     chunkRefusals = 0;
+    endTransfers();
     for (const char* name : {"tmProcessShow", "tmLockPrompt", "tmPolling", "tmLinkOutData"})
         if (QTimer* t = Timer(QString::fromLatin1(name)))
             t->stop();
@@ -730,7 +735,7 @@ void TfmMain::WMLinkEvent(int, int, std::uint64_t generation)
 void TfmMain::showScanWindowBroken()
 {
     Disconnect();
-    reportCutDownload();
+    reportTransferEnd();
     TfmNetwork* w = ScanWindow(networkHost.get());
     if (!w)
         return;
@@ -788,11 +793,14 @@ void TfmMain::tmCheckLinkTimer()
 
 void TfmMain::Disconnect()
 {
-    // A download the link goes down in leaves the unit wiped and part
-    // written: what it holds is told once the link is down.
-    cutDownload.reset();
-    if (IsDownloading() && downloadWiped)
-        cutDownload = std::pair{downloadedPresets(), downloadPresets()};
+    // A transfer the link goes down in is over, and cut short. How a
+    // transfer ended is told once the link is down, whichever way it went
+    // down: the paths that show the scan window tell it first, the others
+    // from the message loop.
+    noteCutTransfer();
+    endTransfers();
+    if (transferEnd)
+        QTimer::singleShot(0, this, [this] { reportTransferEnd(); });
     if (!HasLink()) {
         scanning = false;
         return;
@@ -877,7 +885,7 @@ void TfmMain::hidUnplug()
     Disconnect();
     if (TfmNetwork* w = ScanWindow(networkHost.get()))
         w->LinkBroken();
-    reportCutDownload();
+    reportTransferEnd();
 }
 
 void TfmMain::hidData(const BSTM& report)

@@ -265,6 +265,7 @@ void TfmMain::StorePreset(int slotIndex, const QString& name)
     if (auto* l = Find<QLabel>(QStringLiteral("lbPstName")))
         l->setText(AnsiToUnicode(bytes.data(), bytes.size()));
     SetLinkTimeout(10000);
+    storingPreset = currentPreset;
     startWhenLinkIdle([this] {
         SendCommand(CM_MCS_PRESETNAME(static_cast<std::uint8_t>(unitAddress), unitControl->GetPresetNameBlock()), 1, 1);
         BeginPendingOperation(OP_STORE_PRESET);
@@ -454,10 +455,13 @@ void TfmMain::OnUnitChunkReply(std::uint8_t address, const BSTM& payload)
     using Take = LUnitControl::ChunkTake;
     const Take take = unitControl->TakeSlotChunk(uploadSlot, payload);
     if (take == Take::Refused || (k == kChunks - 1 && take != Take::Complete)) {
-        if (askChunkAgain())
+        if (askChunkAgain()) {
             SendCommand(CM_MCS_CMD(address, CmdCode::SLOT_CHUNK, static_cast<std::uint8_t>(k)), 1, 1);
-        else
-            uploadStep = UploadStep::Idle;
+            return;
+        }
+        // The link is dropped next, and the upload with it.
+        noteCutTransfer();
+        uploadStep = UploadStep::Idle;
         return;
     }
     chunkRefusals = 0;
@@ -547,7 +551,6 @@ void TfmMain::DownloadUnit()
     SetLinkWatchdogLimit(15);
     startWhenLinkIdle([this] {
         sendCmd(CmdCode::FACTORY_DEFAULT, 1);
-        downloadWiped = true;
         BeginPendingOperation(OP_DOWNLOAD_HEADER);
     });
     transferLink = currentGeneration();
@@ -624,13 +627,61 @@ int TfmMain::downloadedPresets() const
     return n;
 }
 
-void TfmMain::reportCutDownload()
+void TfmMain::noteCutTransfer()
 {
-    if (!cutDownload)
+    using End = TransferEnd;
+    if (IsDownloading()) {
+        // Only a reset the unit confirmed is told as one.
+        if (downloadWiped)
+            transferEnd = End{End::DownloadCut, downloadedPresets(), downloadPresets()};
+        else
+            transferEnd = End{End::DownloadCutUnconfirmed, 0, downloadPresets()};
+    } else if (IsUploading()) {
+        transferEnd = End{End::UploadCut, 0, 0};
+    } else if (storingPreset != 0 && transferOnCurrentLink()) {
+        transferEnd = End{End::StoreCut, storingPreset, 0};
+    }
+}
+
+void TfmMain::endTransfers()
+{
+    downloading = false;
+    downloadWiped = false;
+    uploadStep = UploadStep::Idle;
+    storingPreset = 0;
+    transferLink = 0;
+}
+
+void TfmMain::reportTransferEnd()
+{
+    if (!transferEnd)
         return;
-    const auto [held, presets] = *cutDownload;
-    cutDownload.reset();
-    showMessage(GetLanguageText(QStringLiteral("SID_DOWNLOAD_CUT")).arg(held).arg(presets));
+    const TransferEnd end = *transferEnd;
+    transferEnd.reset();
+    auto text = [this](const char* key) { return GetLanguageText(QString::fromLatin1(key)); };
+    switch (end.kind) {
+    case TransferEnd::DownloadDone: {
+        // The way back to the unit, named as the menu shows it now.
+        auto caption = [this](const char* name) {
+            const QAction* a = Find<QAction>(QString::fromLatin1(name));
+            return a ? a->text() : QString();
+        };
+        showMessage(text("SID_DOWNLOAD_DONE").arg(end.count).arg(caption("Link"), caption("Connect")));
+        break;
+    }
+    case TransferEnd::DownloadCut:
+        showMessage(text("SID_DOWNLOAD_CUT").arg(end.count).arg(end.of));
+        break;
+    case TransferEnd::DownloadCutUnconfirmed:
+        showMessage(text("SID_DOWNLOAD_CUT_UNCONFIRMED"));
+        break;
+    case TransferEnd::UploadCut:
+        showMessage(text("SID_UPLOAD_CUT"));
+        break;
+    case TransferEnd::StoreCut:
+        showMessage(text("SID_STORE_CUT").arg(QString::asprintf("U%02d", end.count)));
+        break;
+    }
 }
 
 void TfmMain::setMainWindowEnabled(bool enabled)
@@ -649,6 +700,8 @@ void TfmMain::setMainWindowEnabled(bool enabled)
 void TfmMain::finishDownload()
 {
     downloading = false;
+    // Told once the link is down, with the way back to the restarted unit.
+    transferEnd = TransferEnd{TransferEnd::DownloadDone, downloadPresets(), downloadPresets()};
     if (fmProcess) {
         fmProcess->Close();
         fmProcess->SetStatusText(QString());

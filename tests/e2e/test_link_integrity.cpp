@@ -170,9 +170,12 @@ TEST_F(LinkIntegrityE2e, ChunksRefusedAgainAndAgainEndTheTransfer)
     ASSERT_TRUE(WaitReadDone());
     sim.SetOversizeChunks(1000);
     files["sdSaveUnit"] = dir.filePath("memory.unt");
+    messages.clear();
     main->Find<QAction>("Upload")->trigger();
     ASSERT_TRUE(WaitLinkBroken());
     EXPECT_FALSE(QFile::exists(dir.filePath("memory.unt")));
+    ASSERT_TRUE(PendingTimersFired());
+    EXPECT_EQ(messages, QStringList{"上传途中连机中断：没有写入任何档案。请重新上传。"});
     EXPECT_EQ(sim.ReceivedCount(CmdCode::SLOT_CHUNK), 3u);
     ExpectOffline();
 }

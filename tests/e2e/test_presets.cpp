@@ -375,12 +375,17 @@ TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
         }
     });
     cut.start(1);
+    messages.clear();
     StoreThroughList(2, "GONE");
     cut.stop();
     main->SetSendTap({});
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked(); }));
     EXPECT_FALSE(sim.SlotUsed(2));
     EXPECT_EQ(fmRecallPreset->PresetName(3), before) << "a store that never finished renames nothing";
+    // Besides the scan window's "Link Broken", the user learns what the cut
+    // means for the preset.
+    ASSERT_TRUE(PendingTimersFired());
+    EXPECT_EQ(messages, QStringList{"存储预设 U03 时连机中断：该预设可能没有存入机台。请重新存储。"});
     ExpectQuiet();
 }
 

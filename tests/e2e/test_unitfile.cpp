@@ -132,8 +132,20 @@ TEST_F(UnitFileE2eTest, UploadedMemoryDownloadsIntoAWipedUnit)
     QObject::connect(&repeat, &QTimer::timeout, [this] { main->OnDownloadChunkAck(1, {31}); });
     repeat.start(2);
     bool sawProgress = false, sawDisabled = false;
+    // The window is on screen, its menu in the language it starts in.
+    main->show();
+    messages.clear();
     ASSERT_TRUE(Download(dir.filePath("memory.unt"), sawProgress, sawDisabled));
     repeat.stop();
+    // The download does not end in a silent "not connected": the user
+    // learns that the unit has the file and restarts, and how to reach it
+    // again, named as the menu shows it.
+    ASSERT_TRUE(WaitFor([this] { return !messages.isEmpty(); })) << "the finished download was never told";
+    ASSERT_TRUE(PendingTimersFired());
+    EXPECT_EQ(messages, QStringList{"下载完成：档案的 3 个预设已写入机台。机台正在重新启动，连机已断开。"
+                                    "机台启动后，请在菜单中选择“连接机器 / 连接机器”重新连接。"});
+    EXPECT_EQ(main->Find<QAction>("Link")->text(), "连接机器");
+    EXPECT_EQ(main->Find<QAction>("Connect")->text(), "连接机器");
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(sawDisabled);
     EXPECT_FALSE(progressGreyed) << "the progress window drew as a disabled control";
@@ -155,6 +167,11 @@ TEST_F(UnitFileE2eTest, UploadedMemoryDownloadsIntoAWipedUnit)
         EXPECT_EQ(p.size(), p[0] == 31 ? 18u : 52u);
     }
     ExpectQuiet();
+    // The way the message names leads back to the unit.
+    main->Find<QAction>("Connect")->trigger();
+    ASSERT_TRUE(WaitReadDone());
+    EXPECT_EQ(main->UnitControl()->IsPresetFlagSet(4), 1);
+    main->Disconnect();
     wipedPty.Stop();
 }
 
@@ -324,6 +341,7 @@ TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
     cut.start(1);
     files["sdSaveUnit"] = dir.filePath("cut.unt");
     chosen.clear();
+    messages.clear();
     main->Find<QAction>("Upload")->trigger();
     ASSERT_TRUE(WaitFor([this] { return !main->IsLinked() && !main->IsUploading(); }));
     cut.stop();
@@ -331,6 +349,9 @@ TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
     ASSERT_TRUE(PendingTimersFired());
     EXPECT_FALSE(chosen.contains("sdSaveUnit")) << "no file is asked for";
     EXPECT_FALSE(QFile::exists(dir.filePath("cut.unt")));
+    // Besides the scan window's "Link Broken", the user learns what the cut
+    // means for the upload.
+    EXPECT_EQ(messages, QStringList{"上传途中连机中断：没有写入任何档案。请重新上传。"});
     EXPECT_FALSE(main->Timer("tmUpload")->isActive());
     ExpectQuiet();
 
@@ -361,9 +382,12 @@ TEST_F(UnitFileE2eTest, LinkLostMidUploadOrMidDownloadLeavesNothingHalfDone)
     targetPty.Stop();
 }
 
-// The link goes down as the fifth of sixteen presets starts: the unit was
-// wiped and holds only the first four, and the user is told so.
-TEST_F(UnitFileE2eTest, ADownloadCutShortSaysHowManyPresetsTheUnitHolds)
+// However the link goes down in the middle of a download, the user is told
+// once what the unit holds: the file's first four of sixteen presets when it
+// goes down as the fifth starts, nothing certain while the unit has not
+// confirmed its reset. Once told, the download is over: a preset file sent
+// later and a link lost later bring no word of it again.
+TEST_F(UnitFileE2eTest, ACutDownloadIsToldOnceWhicheverWayTheLinkGoesDown)
 {
     for (int s = 0; s < 16; ++s)
         sim.StoreSlot(s, SlotPattern(s));
@@ -372,43 +396,122 @@ TEST_F(UnitFileE2eTest, ADownloadCutShortSaysHowManyPresetsTheUnitHolds)
     ASSERT_TRUE(Upload("all.unt"));
     const QByteArray file = ReadAll(dir.filePath("all.unt"));
     ASSERT_EQ(file.size(), 26793);
-
-    UnitSim target;
-    target.StoreSlot(9, SlotPattern(3));  // the factory default clears this
-    UnitSimPty targetPty(target);
-    ASSERT_TRUE(targetPty.Start());
+    files["sdSavePreset"] = dir.filePath("live.prs");
+    main->Find<QAction>("Save")->trigger();
+    ASSERT_TRUE(QFile::exists(dir.filePath("live.prs")));
+    ChooseLanguage("English");
     main->Disconnect();
-    ports = {targetPty.SlavePath()};
+
+    enum class Way { HangUp, Silence, OtherAddress, Unplug };
+    const QString holdsFour = "The download was cut short: the link was lost. The unit was reset and now holds only 4 "
+                              "of the file's 16 presets. Please run the download again.";
+    const QString unconfirmed = "The download was cut short: the link was lost before the unit confirmed its factory "
+                                "reset. No preset of the file was written; the unit may still hold its own presets, "
+                                "or none if the reset took place. Please run the download again.";
+    const struct {
+        const char* name;
+        Way way;
+        bool atReset;  // as the factory default goes out, else as the fifth preset starts
+        const QString& message;
+    } cases[] = {
+        {"line hung up as the reset goes out", Way::HangUp, true, unconfirmed},
+        {"line hung up", Way::HangUp, false, holdsFour},
+        {"unit falls silent: the watchdog", Way::Silence, false, holdsFour},
+        {"replies from another address while the scan window shows", Way::OtherAddress, false, holdsFour},
+        {"USB unit unplugged", Way::Unplug, false, holdsFour},
+    };
+    QTimer* watchdog = main->Timer("tmCheckLink");
+    const int tick = watchdog->interval();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSim target;
+        target.StoreSlot(9, SlotPattern(3));  // the factory default clears this
+        UnitSimPty targetPty(target);
+        FakeHidState usb;
+        // The fake USB unit is gone before the unit it answers from.
+        struct Unplugged {
+            TfmMain* main;
+            ~Unplugged() { main->UseHidBackend(std::make_unique<FakeHidBackend>()); }
+        } unplugged{main.get()};
+        if (c.way == Way::Unplug) {
+            ports = {};
+            main->UseHidBackend(UnitOnUsb(target, usb));  // plugging it in connects
+        } else {
+            ASSERT_TRUE(targetPty.Start());
+            ports = {targetPty.SlavePath()};
+            main->rzbMenuLinkClick();
+        }
+        ASSERT_TRUE(WaitReadDone());
+        bool cut = false;
+        main->SetSendTap([&](const LCmd& cmd, std::uint8_t, bool) {
+            const BSTM& p = cmd.GetPayload();
+            const bool now = c.atReset ? cmd.GetCode() == CmdCode::FACTORY_DEFAULT
+                                       : cmd.GetCode() == CmdCode::DOWNLOAD && p.size() > 2 && p[0] == 0 && p[1] == 4;
+            if (cut || !now)
+                return;
+            cut = true;
+            switch (c.way) {
+            case Way::HangUp:
+                targetPty.HangUp();
+                break;
+            case Way::Silence:
+                target.SetSilent(true);
+                // Noticed within a few short watchdog ticks.
+                watchdog->setInterval(50);
+                break;
+            case Way::OtherAddress:
+                target.SetReplyAddress(2);
+                fmNetwork->show();
+                break;
+            case Way::Unplug: {
+                std::lock_guard<std::mutex> g(usb.lock);
+                usb.unplugged = true;
+                QTimer::singleShot(0, main.get(), [this] { main->HidCtl()->DeviceRemoved(kHidPath); });
+                break;
+            }
+            }
+        });
+        messages.clear();
+        files["odOpenUnit"] = dir.filePath("all.unt");
+        main->Find<QAction>("Download")->trigger();
+        const bool told = WaitFor([this] { return !main->HasLink() && !messages.isEmpty(); }, 30000);
+        main->SetSendTap({});
+        watchdog->setInterval(tick);
+        ASSERT_TRUE(cut) << "the moment of the cut never came";
+        ASSERT_TRUE(told) << "the cut download was never told";
+        ASSERT_TRUE(PendingTimersFired());
+        EXPECT_EQ(messages, QStringList{c.message});
+        if (!c.atReset) {
+            // What the unit holds whole: the file's first four presets.
+            int whole = 0;
+            for (int s = 0; s < 16; ++s) {
+                const QByteArray rec = file.mid(35 + 1574 * s + 1, 1566);
+                whole += target.SlotBlock(s) == BSTM(rec.begin(), rec.end()) ? 1 : 0;
+            }
+            EXPECT_EQ(whole, 4);
+        }
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_FALSE(main->IsDownloading());
+        if (fmNetwork->isVisible())
+            fmNetwork->close();
+        // A read error the unplug may have caused is shown apart; dismiss it.
+        for (auto* box : main->findChildren<QMessageBox*>())
+            box->hide();
+        ExpectQuiet();
+    }
+
+    // A preset file goes to a unit, then that link is lost too.
+    ports = {pty.SlavePath()};
     main->rzbMenuLinkClick();
     ASSERT_TRUE(WaitReadDone());
-    ChooseLanguage("English");
-    bool cut = false;
-    main->SetSendTap([&](const LCmd& c, std::uint8_t, bool) {
-        const BSTM& p = c.GetPayload();
-        if (!cut && c.GetCode() == CmdCode::DOWNLOAD && p.size() > 2 && p[0] == 0 && p[1] == 4) {
-            cut = true;
-            targetPty.HangUp();
-        }
-    });
     messages.clear();
-    files["odOpenUnit"] = dir.filePath("all.unt");
-    main->Find<QAction>("Download")->trigger();
-    const bool down = WaitFor([this] { return !main->IsLinked() && !main->IsDownloading() && !messages.isEmpty(); },
-                              30000);
-    main->SetSendTap({});
-    ASSERT_TRUE(cut) << "the fifth preset never started";
-    ASSERT_TRUE(down) << "the lost link was never reported";
-    EXPECT_EQ(messages, QStringList{"The download was cut short: the link was lost. The unit was reset and now holds only "
-                                    "4 of the file's 16 presets. Please run the download again."});
-    // What the unit holds whole: the file's first four presets.
-    int whole = 0;
-    for (int s = 0; s < 16; ++s) {
-        const QByteArray rec = file.mid(35 + 1574 * s + 1, 1566);
-        whole += target.SlotBlock(s) == BSTM(rec.begin(), rec.end()) ? 1 : 0;
-    }
-    EXPECT_EQ(whole, 4);
-    EXPECT_TRUE(main->isEnabled());
+    files["odOpenPreset"] = dir.filePath("live.prs");
+    main->Find<QAction>("Open")->trigger();
+    ASSERT_TRUE(WaitFor([this] { return !main->IsSendingPresetFile() && !fmProcess->IsShowing(); }));
+    EXPECT_FALSE(main->IsDownloading());
+    pty.HangUp();
+    ASSERT_TRUE(WaitFor([this] { return !main->HasLink() && !fmNetwork->isVisible(); }));
+    ASSERT_TRUE(PendingTimersFired());
+    EXPECT_EQ(messages, QStringList{});
     ExpectQuiet();
-    main->Disconnect();
-    targetPty.Stop();
 }

@@ -98,6 +98,8 @@ const char *const kEnglishKeyOrder =
     "SID_INFO_ERROR_SAVE SID_FILE_NOT_FOUND SID_FOLDER_NOT_FOUND SID_FILE_NO_READ SID_FILE_NO_WRITE "
     "SID_FILE_NOT_REGULAR SID_FILE_DISK_FULL SID_FILE_READ_ERROR SID_FILE_WRITE_ERROR SID_FILE_WRONG_SIZE "
     "SID_FILE_NOT_UNIT SID_FILE_DAMAGED SID_FILE_DAMAGED_RECORD SID_FILE_NO_PRESET SID_DOWNLOAD_CUT "
+    // How a transfer ended, in all three lists.
+    "SID_DOWNLOAD_CUT_UNCONFIRMED SID_DOWNLOAD_DONE SID_UPLOAD_CUT SID_STORE_CUT "
     ;
 
 // Keys the Simplified list does not carry, and those the Traditional list
@@ -243,9 +245,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 375);
-    EXPECT_EQ(simplified.size(), 368);
-    EXPECT_EQ(traditional.size(), 336);
+    EXPECT_EQ(english.size(), 379);
+    EXPECT_EQ(simplified.size(), 372);
+    EXPECT_EQ(traditional.size(), 340);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 
