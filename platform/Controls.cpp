@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyleOptionSlider>
 
 #include <unordered_map>
@@ -218,6 +219,7 @@ void BitmapButton::keyReleaseEvent(QKeyEvent* event)
     }
     if (!event->isAutoRepeat())
         keysPressedHere_.erase(event->key());
+    const QScopedValueRollback byKey(clickedByKey_, true);
     QAbstractButton::keyReleaseEvent(event);
 }
 
