@@ -15,6 +15,11 @@ namespace KeyRepeats {
 // strikes it again within this.
 inline constexpr quint32 kPairSpreadMs = 20;
 
+// How long a release waits for the press that would make it half of a
+// repeat. The two halves leave the window system together, so the wait
+// only covers the moment between their arrivals, on a busy machine too.
+inline constexpr int kPairWaitMs = 100;
+
 // Whether a press stamped `press` is the other half of a repeat whose
 // release was stamped `release`. A stamp of 0 marks an event a program
 // made, never half of the window system's pair. The stamps are the window

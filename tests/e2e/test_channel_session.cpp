@@ -1,7 +1,7 @@
 // A session on the channel controls against the simulated unit: every
 // family moved once, as a user moves it, leaves the unit holding the
-// editor's model; keys, as the window system reports them, step as often
-// as the user struck them.
+// editor's model; keys, as the window system reports them, step and send
+// as often as the user struck them.
 #include "SessionFixture.h"
 
 #include <QSignalSpy>
@@ -183,6 +183,67 @@ TEST_F(ChannelSessionTest, EveryTapOfSpaceOnAFocusedStepButtonStepsOnceAndTheUni
         ASSERT_TRUE(Settle());
         EXPECT_EQ(value(), after);
         EXPECT_EQ(sim.ReceivedCount(code), std::size_t(row.taps)) << "one step a tap";
+    }
+    ExpectModelHoldsBlock(sim.Block());
+}
+
+// An arrow key held on a delay bar, however the window system reports its
+// repeats, sends nothing while it is held and the bar's position once, on
+// its real release; struck again, it sends again.
+TEST_F(ChannelSessionTest, AnArrowKeyHeldOnADelayBarSendsOnceOnItsRealRelease)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    const struct {
+        const char* name;
+        const char* page;
+        const char* bar;
+        int id;
+        std::vector<Key> hold;  // from the first press to the last repeat
+    } rows[] = {
+        {"the first repeat seen apart", "rzbMenuOut3", "isDelayOut3", 5,
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, true, 630}, {kPress, true, 630}}},
+        {"a later repeat seen apart, its halves a millisecond apart", "rzbMenuOut1", "isLDelayOut1", 9,
+         {{kPress, false, 100}, {kRelease, true, 600}, {kPress, true, 600}, {kRelease, false, 630}, {kPress, false, 631},
+          {kRelease, true, 660}, {kPress, true, 660}}},
+        {"every repeat seen apart", "rzbMenuOut4", "isRDelayOut4", 12,
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, false, 630},
+          {kPress, false, 630}, {kRelease, false, 660}, {kPress, false, 660}}},
+    };
+    quint64 base = 100000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Page(row.page);
+        auto* bar = Get<TrackBar>(row.bar);
+        bar->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(bar->hasFocus());
+        ASSERT_TRUE(Settle());
+        sim.ClearReceived();
+        auto unitHolds = [&] {
+            const BSTM block = sim.Block();
+            const std::size_t at = BlockLayout::DelayOffset(row.id);
+            return block[at] | block[at + 1] << 8;
+        };
+        const int start = bar->Position();
+
+        for (const Key& k : row.hold)
+            ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Up, base));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 0u) << "sent while the key was held";
+        EXPECT_GT(bar->Position(), start + 2);
+
+        ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 900}, Qt::Key_Up, base));
+        EXPECT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::DELAY) >= 1; })) << "never sent";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 1u);
+        EXPECT_EQ(unitHolds(), bar->Position());
+
+        for (const Key& k : {Key{kPress, false, 1300}, Key{kRelease, false, 1360}})
+            ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Up, base));
+        EXPECT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::DELAY) >= 2; })) << "the tap never sent";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 2u);
+        EXPECT_EQ(unitHolds(), bar->Position());
+        base += 100000;
     }
     ExpectModelHoldsBlock(sim.Block());
 }
