@@ -622,7 +622,8 @@ private:
     void limiterStep(QObject* sender, bool micGroup, int direction);
     void limiterTyped(QObject* sender, bool micGroup);
     int limiterLowerBound(int channel) const;
-    void moveFocusToLinkButton();
+    // The focus leaves for the link button before a step of `stepped`.
+    void moveFocusToLinkButton(const BitmapButton* stepped);
     void rzbPhaseOut1Click(QObject* sender);
     void rzbGainMuteOut1Click(QObject* sender);
     void rzbAllMuteClick(QObject* sender);

@@ -290,7 +290,7 @@ void TfmMain::rzsKeyShiftSubInCClick(QObject* sender)
     auto* b = qobject_cast<BitmapButton*>(sender);
     if (!b)
         return;
-    moveFocusToLinkButton();
+    moveFocusToLinkButton(b);
     auto* ud = Find<UpDown>(QStringLiteral("udKeyShiftInC"));
     auto* box = Find<ValueBox>(QStringLiteral("cvdKeyShiftInC"));
     if (!ud || !box)

@@ -356,8 +356,13 @@ int TfmMain::limiterLowerBound(int channel) const
     }
 }
 
-void TfmMain::moveFocusToLinkButton()
+void TfmMain::moveFocusToLinkButton(const BitmapButton* stepped)
 {
+    // A step made with a key keeps the focus on its button, so the next tap
+    // steps again: on the link button it would unlink the unit. No box is
+    // being edited then, as the button holds the focus.
+    if (stepped->ClickedByKey())
+        return;
     // A limiter box being edited is left first, so its exit applies the
     // typed text before the step. While the link button cannot take the
     // focus (a connection is starting) the box is left all the same.
@@ -422,7 +427,7 @@ void TfmMain::limiterStep(QObject* sender, bool micGroup, int direction)
     auto* b = qobject_cast<BitmapButton*>(sender);
     if (!b)
         return;
-    moveFocusToLinkButton();
+    moveFocusToLinkButton(b);
     const std::optional<LimiterControls> c = FindLimiter(*this, b->objectName(), b->Tag(), micGroup, false);
     if (!c)
         return;

@@ -1,10 +1,13 @@
 #include "platform/ControlHooks.h"
 
+#include "platform/KeyRepeats.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -17,6 +20,10 @@ bool CountsAsMove(Qt::FocusReason reason)
 
 ControlHooks::ControlHooks(QWidget* control) : QObject(control), control_(control)
 {
+    pairWait_ = new QTimer(this);
+    pairWait_->setSingleShot(true);
+    pairWait_->setInterval(KeyRepeats::kPairWaitMs);
+    connect(pairWait_, &QTimer::timeout, this, &ControlHooks::keyCameUp);
     control->installEventFilter(this);
 }
 
@@ -96,10 +103,56 @@ void ControlHooks::loseRelease(bool mouseToo)
     }
 }
 
+void ControlHooks::awaitPair(const QKeyEvent* release)
+{
+    unpairedKey_ = release->key();
+    unpairedStamp_ = release->timestamp();
+    pairWait_->start();
+}
+
+bool ControlHooks::awaitingPair() const { return pairWait_->isActive(); }
+
+void ControlHooks::keyCameUp()
+{
+    pairWait_->stop();
+    keyHeld_ = false;
+    if (onRelease)
+        onRelease(control_, Press::Key, false);
+}
+
 bool ControlHooks::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != control_)
         return false;
+    // While a release awaits its pair, any other key, the focus or the
+    // window going elsewhere, or the control going away shows that the key
+    // came up: the release counts before the event is seen.
+    if (awaitingPair()) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const bool pairs = key->key() == unpairedKey_ &&
+                               (key->isAutoRepeat() || KeyRepeats::Pairs(unpairedStamp_, key->timestamp()));
+            if (pairs)
+                pairWait_->stop();  // held all along
+            else
+                keyCameUp();
+            break;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::FocusOut:
+        case QEvent::WindowDeactivate:
+        case QEvent::Hide:
+            keyCameUp();
+            break;
+        case QEvent::EnabledChange:
+            if (!control_->isEnabled())
+                keyCameUp();
+            break;
+        default:
+            break;
+        }
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         if (onEnter && CountsAsMove(static_cast<QFocusEvent*>(event)->reason()))
@@ -148,6 +201,12 @@ bool ControlHooks::eventFilter(QObject* watched, QEvent* event)
         // is the real one.
         if (key->isAutoRepeat())
             break;
+        // A release without a stamp did not come from the window system (a
+        // program made it): no press can be its other half.
+        if (key->timestamp() != 0) {
+            awaitPair(key);
+            break;
+        }
         keyHeld_ = false;
         if (onRelease)
             onRelease(control_, Press::Key, false);

@@ -12,6 +12,12 @@
 // once in its place, so whoever holds something back from a press to its
 // release (a value sent on release, a repeat timer) always gets the end of
 // it.
+//
+// A held key repeats as release/press pairs that the platform may hand on
+// apart, unflagged (KeyRepeats.h). A release from the window system
+// therefore counts only once no press of the same key has followed it at
+// once: it is reported a moment after the key came up, or as soon as
+// anything else shows that it did.
 #pragma once
 
 #include <QObject>
@@ -20,6 +26,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QTimer;
 class QWidget;
 
 class ControlHooks : public QObject {
@@ -46,7 +53,9 @@ public:
     // A key goes up (whether or not its press was seen here: a Tab that
     // brought the focus here ends on this control), or the last of the
     // mouse buttons pressed here goes up, wherever the pointer is. lost is
-    // true when the release was lost and this report stands in for it.
+    // true when the release was lost and this report stands in for it. A
+    // key's release is reported once it counts (above): the key stays held
+    // until then.
     std::function<void(QWidget*, Press, bool lost)> onRelease;
     Qt::MouseButtons mouseButtons = Qt::LeftButton | Qt::MiddleButton | Qt::RightButton;
 
@@ -71,10 +80,19 @@ private:
     // Reports the held key lost, and the held mouse button unless mouseToo
     // is false.
     void loseRelease(bool mouseToo = true);
+    // A key release that counts once no press pairs with it.
+    void awaitPair(const QKeyEvent* release);
+    bool awaitingPair() const;
+    // The release that awaited its pair counts: the key came up.
+    void keyCameUp();
 
     QWidget* control_;
     QString allowedChars_;
     int maxTyped_ = 0;
     bool keyHeld_ = false;
     bool mouseHeld_ = false;
+    // The release awaiting its pair: its key and stamp, and the wait.
+    int unpairedKey_ = 0;
+    quint64 unpairedStamp_ = 0;
+    QTimer* pairWait_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "graphs/BgrColor.h"
 #include "graphs/RowBands.h"
+#include "platform/KeyRepeats.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyleOptionSlider>
 
 #include <unordered_map>
@@ -73,11 +75,9 @@ void ValueBox::paintEvent(QPaintEvent* event)
 EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {}
 
 namespace {
-// The time of every key's last release, anywhere in the application. X11
-// repeats a held key as release/press pairs of one time; the platform flags
-// them as repeats only when it sees both halves together, and otherwise
-// hands on a release and a fresh press. A press at the time of its key's
-// last release is such a repeat, whatever its flag says.
+// The time of every key's last release, anywhere in the application. A
+// press that pairs with its key's last release (KeyRepeats::Pairs) is the
+// other half of a repeat, whatever its flag says.
 class KeyReleaseTimes : public QObject {
 public:
     static KeyReleaseTimes* Watching()
@@ -93,10 +93,10 @@ public:
     {
         if (key->isAutoRepeat())
             return true;
-        if (key->type() != QEvent::KeyPress || key->timestamp() == 0)
+        if (key->type() != QEvent::KeyPress)
             return false;
         const auto at = released_.find(key->key());
-        return at != released_.end() && at->second == key->timestamp();
+        return at != released_.end() && KeyRepeats::Pairs(at->second, key->timestamp());
     }
 
 protected:
@@ -219,6 +219,7 @@ void BitmapButton::keyReleaseEvent(QKeyEvent* event)
     }
     if (!event->isAutoRepeat())
         keysPressedHere_.erase(event->key());
+    const QScopedValueRollback byKey(clickedByKey_, true);
     QAbstractButton::keyReleaseEvent(event);
 }
 

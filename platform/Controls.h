@@ -96,6 +96,9 @@ public:
     // Runs the click handlers as a click does, leaving the down state as it
     // is (a click from code on a button whose state was set first).
     void RaiseClick();
+    // True while the handlers of a click made with a key on the focused
+    // button run.
+    bool ClickedByKey() const { return clickedByKey_; }
 
     QSize sizeHint() const override { return {60, 24}; }
 
@@ -122,6 +125,7 @@ private:
     bool down_ = false;
     bool mousePressed_ = false;  // held down by the mouse
     bool keepState_ = false;
+    bool clickedByKey_ = false;
     bool allowAllUp_ = false;
     QColor captionColor_ = Qt::white;
 };

@@ -1,7 +1,10 @@
 // A session on the channel controls against the simulated unit: every
 // family moved once, as a user moves it, leaves the unit holding the
-// editor's model.
+// editor's model; keys, as the window system reports them, step and send
+// as often as the user struck them.
 #include "SessionFixture.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -87,74 +90,162 @@ TEST_F(ChannelSessionTest, EveryFamilyMovedOnceLeavesTheUnitHoldingTheModel)
     EXPECT_EQ(sim.Block()[BlockLayout::MUTE], model.Block()[BlockLayout::MUTE]);
 }
 
-// Space held on a limiter button that has the focus: the step of its click
-// moves the focus to the link button (its one step, as the unit sees it),
-// and the rest of the held key goes there: its repeats and its release,
-// however the window system reports the repeats, press nothing. The unit
-// stays linked.
-TEST_F(ChannelSessionTest, AKeyHeldOnALimiterButtonStepsOnceAndTheUnitStaysLinked)
+// How X11 reports keys: a held key repeats as release/press pairs stamped
+// alike (each half takes the server's clock, so they may lie a millisecond
+// apart), flagged as repeats only when the platform finds both halves
+// together; a pair seen apart comes as an unflagged release and press.
+struct Key {
+    QEvent::Type type;
+    bool repeat;  // as the window system flags it
+    quint64 time;
+};
+constexpr QEvent::Type kPress = QEvent::KeyPress;
+constexpr QEvent::Type kRelease = QEvent::KeyRelease;
+
+// Sends a key where the keyboard focus is, stamped from `base`.
+void SendKey(const Key& k, Qt::Key code, quint64 base)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent e(k.type, code, Qt::NoModifier, code == Qt::Key_Space ? QStringLiteral(" ") : QString(), k.repeat);
+    e.setTimestamp(base + k.time);
+    QApplication::sendEvent(focus, &e);
+}
+
+// Taps of Space on a stepping button that has the focus, short or held,
+// however the window system reports them: every tap steps once, as the
+// unit sees it, and none reaches another control. The focus stays on the
+// button (on the link button, the next tap would unlink the unit).
+TEST_F(ChannelSessionTest, EveryTapOfSpaceOnAFocusedStepButtonStepsOnceAndTheUnitStaysLinked)
 {
     ASSERT_NO_FATAL_FAILURE(StartSession());
-    struct Key {
-        QEvent::Type type;
-        bool repeat;  // as the window system flags it
-        quint64 time;
-    };
-    constexpr QEvent::Type press = QEvent::KeyPress;
-    constexpr QEvent::Type release = QEvent::KeyRelease;
     const struct {
         const char* name;
         const char* button;
         std::vector<Key> keys;
-    } holds[] = {
-        {"repeats flagged", "rzbMicLimitAdd",
-         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, true, 630}, {press, true, 630},
-          {release, false, 900}}},
-        // X11 repeats as release/press pairs of one time; a pair seen apart
-        // comes as a release and a fresh press.
-        {"the first repeat taken for a release and a press", "rzbMicLimitAdd",
-         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630},
-          {release, false, 900}}},
-        {"the first repeat taken for a release and a press, effect limiter", "rzsLimitSubBackupOut5",
-         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630},
-          {release, false, 900}}},
+        int taps;
+    } rows[] = {
+        {"two short taps", "rzbMicLimitAdd", {{kPress, false, 100}, {kRelease, false, 180}, {kPress, false, 400},
+                                              {kRelease, false, 470}}, 2},
+        {"a hold, its repeats seen together, then a tap", "rzbMicLimitSub",
+         {{kPress, false, 100}, {kRelease, true, 600}, {kPress, true, 600}, {kRelease, true, 630}, {kPress, true, 630},
+          {kRelease, false, 900}, {kPress, false, 1200}, {kRelease, false, 1270}}, 2},
+        {"a hold, its first repeat seen apart, then a tap", "rzsLimitSubBackupOut5",
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, true, 630}, {kPress, true, 630},
+          {kRelease, false, 900}, {kPress, false, 1200}, {kRelease, false, 1270}}, 2},
+        {"a hold, its repeats seen apart with halves a millisecond apart", "rzsLimitAddBackupInC",
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 601}, {kRelease, false, 630},
+          {kPress, false, 630}, {kRelease, false, 660}, {kPress, false, 661}, {kRelease, false, 900}}, 1},
+        {"two taps on the key shift", "rzsKeyShiftAddInC",
+         {{kPress, false, 100}, {kRelease, false, 180}, {kPress, false, 400}, {kRelease, false, 470}}, 2},
     };
+    LUnitControl& model = *main->UnitControl();
     quint64 base = 100000;
-    for (const auto& hold : holds) {
-        SCOPED_TRACE(hold.name);
-        const bool add = QByteArray(hold.button).contains("Add");
-        const int channel = QByteArray(hold.button).contains("Mic") ? 0 : 7;
-        // Room for the step.
-        auto* box = Get<QLineEdit>(channel == 0 ? "cvdMicLimit" : "cvdLimitBackupOut5");
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, add ? "60" : "99");
-        QTest::keyClick(box, Qt::Key_Return);
-        // Leaving the box applies it again.
-        Get<QWidget>(hold.button)->setFocus(Qt::TabFocusReason);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray name(row.button);
+        const bool add = name.contains("Add");
+        const bool keyShift = name.contains("KeyShift");
+        const int channel = name.contains("Mic") ? 0 : name.contains("InC") ? 2 : 7;
+        const std::uint8_t code = keyShift ? CmdCode::KEYSHIFT : CmdCode::LIMIT;
+        auto value = [&] { return keyShift ? int(model.GetKeyShift()) : int(model.GetLimit(std::uint8_t(channel))); };
+        Page(keyShift ? "rzbMenuInC" : "rzbMenuGain");
+        if (!keyShift) {
+            // Room for the steps; leaving the box applies it again.
+            auto* box = Get<QLineEdit>(channel == 0 ? "cvdMicLimit" : channel == 2 ? "cvdLimitBackupInC"
+                                                                                    : "cvdLimitBackupOut5");
+            box->setFocus(Qt::MouseFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, add ? "60" : "99");
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        auto* button = Get<QAbstractButton>(row.button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
         ASSERT_TRUE(Settle());
-        const int before = main->UnitControl()->GetLimit(std::uint8_t(channel));
-        ASSERT_TRUE(add ? before < 100 : before > main->UnitControl()->GetVolPercent(std::uint8_t(channel)));
+        const int before = value();
+        const int after = before + (add ? row.taps : -row.taps);
+        ASSERT_TRUE(keyShift ? after >= 0 && after <= 10
+                             : after <= 100 && after >= int(channel == 2 ? model.GetGain(2)
+                                                                         : model.GetVolPercent(std::uint8_t(channel))));
+        QSignalSpy linkPressed(Get<QAbstractButton>("rzbMenuLink"), &QAbstractButton::pressed);
         sim.ClearReceived();
 
-        for (const Key& k : hold.keys) {
-            // Keys go where the keyboard focus is.
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QKeyEvent e(k.type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), k.repeat);
-            e.setTimestamp(base + k.time);
-            QApplication::sendEvent(focus, &e);
-        }
+        for (const Key& k : row.keys)
+            ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Space, base));
         base += 100000;
-        EXPECT_TRUE(Get<QWidget>("rzbMenuLink")->hasFocus()) << "the step moved the focus to the link button";
+        EXPECT_TRUE(button->hasFocus()) << "the focus left the button";
+        EXPECT_EQ(linkPressed.count(), 0) << "a tap pressed the link button";
         // A press of the link button would disconnect once its timer ran.
         ASSERT_TRUE(PendingTimersFired());
         EXPECT_TRUE(main->HasLink() && main->IsIdentified()) << "the unit was unlinked";
         EXPECT_FALSE(fmNetwork->isVisible());
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(main->UnitControl()->GetLimit(std::uint8_t(channel)), before + (add ? 1 : -1));
-        EXPECT_EQ(sim.ReceivedCount(CmdCode::LIMIT), 1u) << "one step";
+        EXPECT_EQ(value(), after);
+        EXPECT_EQ(sim.ReceivedCount(code), std::size_t(row.taps)) << "one step a tap";
     }
+    ExpectModelHoldsBlock(sim.Block());
+}
+
+// An arrow key held on a delay bar, however the window system reports its
+// repeats, sends nothing while it is held and the bar's position once, on
+// its real release; struck again, it sends again.
+TEST_F(ChannelSessionTest, AnArrowKeyHeldOnADelayBarSendsOnceOnItsRealRelease)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    const struct {
+        const char* name;
+        const char* page;
+        const char* bar;
+        int id;
+        std::vector<Key> hold;  // from the first press to the last repeat
+    } rows[] = {
+        {"the first repeat seen apart", "rzbMenuOut3", "isDelayOut3", 5,
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, true, 630}, {kPress, true, 630}}},
+        {"a later repeat seen apart, its halves a millisecond apart", "rzbMenuOut1", "isLDelayOut1", 9,
+         {{kPress, false, 100}, {kRelease, true, 600}, {kPress, true, 600}, {kRelease, false, 630}, {kPress, false, 631},
+          {kRelease, true, 660}, {kPress, true, 660}}},
+        {"every repeat seen apart", "rzbMenuOut4", "isRDelayOut4", 12,
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, false, 630},
+          {kPress, false, 630}, {kRelease, false, 660}, {kPress, false, 660}}},
+    };
+    quint64 base = 100000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Page(row.page);
+        auto* bar = Get<TrackBar>(row.bar);
+        bar->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(bar->hasFocus());
+        ASSERT_TRUE(Settle());
+        sim.ClearReceived();
+        auto unitHolds = [&] {
+            const BSTM block = sim.Block();
+            const std::size_t at = BlockLayout::DelayOffset(row.id);
+            return block[at] | block[at + 1] << 8;
+        };
+        const int start = bar->Position();
+
+        for (const Key& k : row.hold)
+            ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Up, base));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 0u) << "sent while the key was held";
+        EXPECT_GT(bar->Position(), start + 2);
+
+        ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 900}, Qt::Key_Up, base));
+        EXPECT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::DELAY) >= 1; })) << "never sent";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 1u);
+        EXPECT_EQ(unitHolds(), bar->Position());
+
+        for (const Key& k : {Key{kPress, false, 1300}, Key{kRelease, false, 1360}})
+            ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Up, base));
+        EXPECT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::DELAY) >= 2; })) << "the tap never sent";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 2u);
+        EXPECT_EQ(unitHolds(), bar->Position());
+        base += 100000;
+    }
+    ExpectModelHoldsBlock(sim.Block());
 }
 
 }  // namespace

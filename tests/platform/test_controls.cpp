@@ -204,8 +204,12 @@ TEST(LightButtons, ToggleBeforeTheHandlerAndNeverTakeTheFocus)
 }
 
 // A key held on one button whose click moves the focus to another (as a
-// limiter step moves it to the link button): the rest of the held key,
-// whatever way the platform reports its repeats, never presses the other.
+// step clicked with the mouse moves it to the link button): the rest of the
+// held key, however X11 reports its repeats, never presses the other. X11
+// repeats a held key as release/press pairs stamped alike (each half takes
+// the server's clock, so they may lie a millisecond apart), flagged only
+// when the platform finds both halves together; a pair seen apart comes as
+// an unflagged release, which clicks, and a fresh press.
 TEST(ButtonKeys, AKeyPressedOnOneButtonNeverActsOnAnother)
 {
     struct Key {
@@ -218,21 +222,16 @@ TEST(ButtonKeys, AKeyPressedOnOneButtonNeverActsOnAnother)
     const struct {
         const char* name;
         std::vector<Key> keys;
-        int firstClicks;
     } holds[] = {
-        // Repeats come as release/press pairs of one time.
-        {"repeats flagged",
-         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, true, 630}, {press, true, 630},
-          {release, false, 900}},
-         1},
-        // The platform missed the first pair: it hands on a release, then a
-        // fresh press of the same time.
-        {"the first repeat taken for a release and a press",
+        {"the first pair seen apart",
          {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630},
-          {release, false, 900}},
-         1},
-        // With detectable auto-repeat only presses repeat, none flagged.
-        {"presses repeated unflagged", {{press, false, 100}, {press, false, 600}, {press, false, 630}, {release, false, 900}}, 1},
+          {release, false, 900}}},
+        {"a later pair seen apart",
+         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, false, 630}, {press, false, 630},
+          {release, true, 660}, {press, true, 660}, {release, false, 900}}},
+        {"a pair seen apart, its halves a millisecond apart",
+         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, false, 630}, {press, false, 631},
+          {release, false, 900}}},
     };
     quint64 base = 10000;
     for (const auto& hold : holds) {
@@ -256,7 +255,7 @@ TEST(ButtonKeys, AKeyPressedOnOneButtonNeverActsOnAnother)
             e.setTimestamp(base + k.time);
             QApplication::sendEvent(QApplication::focusWidget(), &e);
         }
-        EXPECT_EQ(firstClicks.count(), hold.firstClicks);
+        EXPECT_EQ(firstClicks.count(), 1);
         EXPECT_TRUE(other->hasFocus());
         EXPECT_EQ(otherPressed.count(), 0);
         EXPECT_EQ(otherClicks.count(), 0);
