@@ -1,14 +1,20 @@
 #include "dialogs/LockPassword.h"
 
-#include "link/Conversions.h"
 #include "link/Lcmd.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QValidator>
 
 #include <sys/prctl.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 bool Allowed(QChar c)
@@ -21,13 +27,173 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        input = input.toUpper();
-        if (input.size() > kLockPasswordLength)
+        // `input` shares the box's buffer: it is read through const views
+        // only, as a write would copy the password into a buffer that is
+        // freed without being wiped. Upper case shares it too when there is
+        // nothing to change.
+        const QString upper = std::as_const(input).toUpper();
+        if (upper.size() > kLockPasswordLength)
             return Invalid;
-        for (QChar c : input)
+        for (QChar c : upper)
             if (!Allowed(c))
                 return Invalid;
-        return input.size() == kLockPasswordLength ? Acceptable : Intermediate;
+        input = upper;
+        return upper.size() == kLockPasswordLength ? Acceptable : Intermediate;
+    }
+};
+
+// Puts `next` into the box and wipes the buffer that held the text before.
+// The box shares `next`'s buffer, and when the caller's copy goes it is the
+// only owner, so the password is in one place that ClearPasswordEdit wipes.
+void PutText(QLineEdit* edit, const QString& next, int cursor)
+{
+    QString before = edit->text();
+    edit->setText(next);
+    edit->setCursorPosition(cursor);
+    if (before.isDetached())
+        before.fill(QChar(0));
+}
+
+// The box's text with the characters from `from` to `to` replaced by
+// `typed` in upper case, as the box's own editing would make it; null when
+// that changes nothing or is no password in the making.
+QString Replaced(const QLineEdit* edit, int from, int to, const QString& typed)
+{
+    const QString text = edit->text();
+    const QString upper = typed.toUpper();
+    const qsizetype room = kLockPasswordLength - (text.size() - (to - from));
+    const qsizetype count = std::min<qsizetype>(upper.size(), std::max<qsizetype>(room, 0));
+    if (count == 0 && from == to)
+        return {};
+    for (qsizetype i = 0; i < count; ++i)
+        if (!Allowed(upper.at(i)))
+            return {};
+    // Room for a whole password from the start, so the box never moves its
+    // text to a larger buffer and leaves part of it behind.
+    QString next;
+    next.reserve(kLockPasswordLength);
+    next.append(text.constData(), from);
+    next.append(upper.constData(), count);
+    next.append(text.constData() + to, text.size() - to);
+    return next;
+}
+
+// Replaces the characters from `from` to `to` of the box by `typed` and
+// leaves the cursor after them; nothing changes when the result would be no
+// password in the making.
+void Replace(QLineEdit* edit, int from, int to, const QString& typed)
+{
+    const QString next = Replaced(edit, from, to, typed);
+    if (next.isNull())
+        return;
+    const int cursor = int(next.size()) - (int(edit->text().size()) - to);
+    PutText(edit, next, cursor);
+    emit edit->textEdited(next);
+}
+
+// Does every edit of a password box itself, by whole replacement of its
+// text. Left to the box, each typed or removed character would also go into
+// its undo history, which keeps them after the text is cleared and which
+// nothing outside the box can wipe; and each keystroke would copy the text
+// into buffers that are freed without being wiped. Moving the cursor,
+// selecting, Enter and Esc stay with the box.
+class PasswordEditing : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit || edit->isReadOnly())
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            return Key(edit, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+            // The X11 selection pasted with the middle button, at the cursor.
+            if (QGuiApplication::clipboard()->supportsSelection()) {
+                edit->deselect();
+                Insert(edit, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static bool Key(QLineEdit* edit, QKeyEvent* key)
+    {
+        const int cursor = edit->cursorPosition();
+        const int length = int(edit->text().size());
+        if (key->matches(QKeySequence::Paste)) {
+            // Ctrl+Shift+Insert pastes the X11 selection.
+            const bool selection = QGuiApplication::clipboard()->supportsSelection()
+                                   && key->key() == Qt::Key_Insert
+                                   && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+            Insert(edit, QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
+        } else if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::DeleteCompleteLine)) {
+            // Undo in a password box only ever empties it.
+            Remove(edit, 0, length);
+        } else if (key->matches(QKeySequence::Redo)) {
+            // Nothing to redo: the box keeps no history.
+        } else if (key->matches(QKeySequence::Cut)) {
+            RemoveSelection(edit);
+        } else if (key->matches(QKeySequence::DeleteEndOfLine) || key->matches(QKeySequence::DeleteEndOfWord)) {
+            if (!RemoveSelection(edit))
+                Remove(edit, cursor, length);
+        } else if (key->matches(QKeySequence::DeleteStartOfWord)
+                   || (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::ControlModifier))) {
+            if (!RemoveSelection(edit))
+                Remove(edit, 0, cursor);
+        } else if (key->matches(QKeySequence::Delete)) {
+            if (!RemoveSelection(edit))
+                Remove(edit, cursor, std::min(cursor + 1, length));
+        } else if (key->key() == Qt::Key_Backspace) {
+            if (!RemoveSelection(edit))
+                Remove(edit, std::max(cursor - 1, 0), cursor);
+        } else if (IsTyping(key)) {
+            Insert(edit, key->text());
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // A key that would put its text into the box.
+    static bool IsTyping(const QKeyEvent* key)
+    {
+        const QString& text = key->text();
+        if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        for (QChar c : text)
+            if (!c.isPrint())
+                return false;
+        return true;
+    }
+
+    static void Insert(QLineEdit* edit, const QString& typed)
+    {
+        if (edit->hasSelectedText()) {
+            const int from = edit->selectionStart();
+            Replace(edit, from, from + edit->selectionLength(), typed);
+        } else {
+            const int at = edit->cursorPosition();
+            Replace(edit, at, at, typed);
+        }
+    }
+
+    static bool RemoveSelection(QLineEdit* edit)
+    {
+        if (!edit->hasSelectedText())
+            return false;
+        Remove(edit, edit->selectionStart(), edit->selectionStart() + edit->selectionLength());
+        return true;
+    }
+
+    static void Remove(QLineEdit* edit, int from, int to)
+    {
+        if (from < to)
+            Replace(edit, from, to, QString());
     }
 };
 }  // namespace
@@ -50,15 +216,21 @@ void SetUpPasswordEdit(QLineEdit* edit)
     edit->setValidator(new PasswordValidator(edit));
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
+    // A drop would go through the box's own editing (see PasswordEditing).
+    edit->setAcceptDrops(false);
+    edit->installEventFilter(new PasswordEditing(edit));
 }
 
 std::array<std::uint8_t, kLockPasswordLength> LockPasswordBytes(const QString& text)
 {
+    // A password is digits and letters A to Z, the same bytes in the 8-bit
+    // code page as in ASCII: taken straight from the text, with no converted
+    // copy of it in between.
     std::array<std::uint8_t, kLockPasswordLength> bytes{};
-    std::string ansi = UnicodeToAnsiCut(text, kLockPasswordLength);
-    for (std::size_t i = 0; i < ansi.size() && i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(ansi[i]);
-    WipeBytes(ansi.data(), ansi.size());
+    for (std::size_t i = 0; i < bytes.size() && qsizetype(i) < text.size(); ++i) {
+        const char16_t c = text.at(qsizetype(i)).unicode();
+        bytes[i] = c < 0x80 ? static_cast<std::uint8_t>(c) : static_cast<std::uint8_t>('?');
+    }
     return bytes;
 }
 

@@ -18,7 +18,8 @@ inline constexpr int kLockPasswordLength = 4;
 bool IsLockPassword(const QString& text);
 
 // Masked, at most four characters, letters forced to upper case, anything
-// but letters and digits refused, no input method.
+// but letters and digits refused, no input method, and no undo history (it
+// would keep the typed characters where nothing can wipe them).
 void SetUpPasswordEdit(QLineEdit* edit);
 
 // The four bytes that travel to the unit (8-bit code page, zero padded).

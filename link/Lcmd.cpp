@@ -66,8 +66,11 @@ BSTM LCmd::MakeFrame(std::uint8_t address, std::uint8_t code, const std::uint8_t
 {
     if (size > MAX_PAYLOAD)
         return {};
+    // The whole frame (the length byte counts the code as well) in one
+    // allocation: a frame that outgrew its buffer would leave a password it
+    // carries behind in the one it left.
     BSTM frame;
-    frame.reserve(size + FRAME_OVERHEAD);
+    frame.reserve(size + 1 + FRAME_OVERHEAD);
     std::uint8_t check = 0;
     auto put = [&](std::uint8_t b) {
         frame.push_back(b);

@@ -4,6 +4,8 @@
 #include "dialogs/FLockSetup.h"
 #include "dialogs/LockPassword.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +82,58 @@ TEST_F(LockDialogTest, OkIsEnabledOnlyWithFourLettersOrDigits)
     // One box of the set-up left short keeps its OK disabled.
     Edit(setup, "edConfirm")->setText(QStringLiteral("12"));
     EXPECT_FALSE(Button(setup, "btnOK")->isEnabled());
+}
+
+// A password box keeps no undo history: the history would hold each
+// character typed or removed after the box is cleared, where nothing can
+// wipe it. Every edit still does what the box's own editing does. Each row
+// edits "AB|1" (the cursor after "AB") and then types Z.
+TEST_F(LockDialogTest, PasswordBoxesEditWithoutUndoHistory)
+{
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> edit;
+        const char* text;
+    } cases[] = {
+        {"typing", [](QLineEdit*) {}, "ABZ1"},
+        {"Backspace", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); }, "AZ1"},
+        {"Delete", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Delete); }, "ABZ"},
+        {"start of word deleted", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace, Qt::ControlModifier); },
+         "Z1"},
+        {"end of word deleted", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Delete, Qt::ControlModifier); },
+         "ABZ"},
+        {"all selected", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier); }, "Z"},
+        {"selection cut", [](QLineEdit* e) {
+             QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+         },
+         "AZ1"},
+        {"undo, which empties", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier); }, "Z"},
+        {"paste, cut to the room left", [](QLineEdit* e) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("C4"));
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         },
+         "ABC1"},
+        {"paste of no password refused", [](QLineEdit* e) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("-"));
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         },
+         "ABZ1"},
+    };
+    setup.show();
+    unlock.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QLineEdit* e : {Edit(setup, "edName"), Edit(setup, "edConfirm"), Edit(unlock, "edName")}) {
+            e->setText(QStringLiteral("AB1"));
+            e->setCursorPosition(2);
+            c.edit(e);
+            QTest::keyClick(e, 'Z');
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.text)) << e->objectName().toStdString();
+            EXPECT_FALSE(e->isUndoAvailable()) << e->objectName().toStdString();
+        }
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(LockDialogTest, StartingPasswordIsASettingThatDefaultsToTheFactoryValue)

@@ -5,6 +5,7 @@
 
 #include "common/StopProcess.h"
 #include "dialogs/FLockSetup.h"
+#include "dialogs/LockPassword.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,6 +17,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -43,69 +47,233 @@ private:
     QProcess proc;
 };
 
-// The four characters as the unit gets them, each byte XOR-ed with kVeil so
-// that the needle is no copy of what it looks for.
+// A password as the test holds it: each character XOR-ed with kVeil, so that
+// no form of it is ever in the test's own memory. Its characters are
+// unveiled one at a time, as a key press carries them.
 constexpr std::uint8_t kVeil = 0xA5;
-using Veiled = std::array<std::uint8_t, 4>;
-Veiled Veil(const QString& text)
-{
-    Veiled v{};
-    for (std::size_t i = 0; i < v.size(); ++i)
-        v[i] = static_cast<std::uint8_t>(text.at(qsizetype(i)).unicode() ^ kVeil);
-    return v;
-}
+using Veiled = std::array<std::uint8_t, kLockPasswordLength>;
 
-// The writable mappings of this process in which the bytes occur.
-QStringList Holding(const Veiled& needle)
-{
-    QStringList found;
-    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    if (mem < 0) {
-        ADD_FAILURE() << "cannot read /proc/self/mem";
-        return found;
+// The forms a copy may take: 8-bit text, UTF-16 and UTF-32, as many bytes a
+// character, little-endian.
+constexpr std::array<std::size_t, 3> kWidths = {1, 2, 4};
+const char* const kFormNames[] = {"8-bit", "UTF-16", "UTF-32"};
+
+// Copies of a password found in memory, by form, with the mappings that
+// hold them.
+struct Copies {
+    std::array<int, kWidths.size()> count{};
+    std::string where;
+};
+
+// Looks for a password in the process's own readable memory, in each form
+// and in either case (a box that takes lower case typing makes copies of
+// the typed case too). It reads through /proc/self/mem into a buffer of its
+// own, left out of the scan and wiped after each mapping, and compares
+// veiled bytes only, so that looking makes no copy either.
+class MemoryScan {
+public:
+    MemoryScan()
+    {
+        void* p = ::mmap(nullptr, kBufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        buffer = p == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(p);
     }
-    // A chunk and the 3 bytes before it, so nothing spanning two is missed.
-    static std::uint8_t chunk[3 + 65536];
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        unsigned long from = 0, to = 0;
-        char perms[5] = {};
-        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' || perms[1] != 'w')
-            continue;
-        if (line.find("[vvar]") != std::string::npos || line.find("[vsyscall]") != std::string::npos)
-            continue;
-        // Mappings this large are reservations (a sanitizer's shadow memory),
-        // not where the program keeps its data.
-        if (to - from > (1ul << 32))
-            continue;
+    ~MemoryScan()
+    {
+        if (buffer)
+            ::munmap(buffer, kBufferSize);
+    }
+    MemoryScan(const MemoryScan&) = delete;
+    MemoryScan& operator=(const MemoryScan&) = delete;
+
+    Copies Count(const Veiled& needle)
+    {
+        Copies copies;
+        const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+        if (!buffer || mem < 0) {
+            ADD_FAILURE() << "cannot read the process's memory";
+            if (mem >= 0)
+                ::close(mem);
+            return copies;
+        }
+        std::string maps;
+        {
+            std::ifstream in("/proc/self/maps");
+            std::ostringstream all;
+            all << in.rdbuf();
+            maps = all.str();
+        }
+        std::istringstream lines(maps);
+        std::string line;
+        while (std::getline(lines, line)) {
+            unsigned long from = 0, to = 0;
+            char perms[5] = {};
+            if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r')
+                continue;
+            if (line.find("[vvar]") != std::string::npos || line.find("[vsyscall]") != std::string::npos)
+                continue;
+            // Mappings this large are reservations (a sanitizer's shadow
+            // memory), not where the program keeps its data.
+            if (to - from > (1ul << 32))
+                continue;
+            // The scan's own buffer, which may have been merged into a
+            // neighbouring mapping.
+            const auto own = reinterpret_cast<unsigned long>(buffer);
+            std::array<int, kWidths.size()> here{};
+            if (own + kBufferSize <= from || own >= to) {
+                CountIn(mem, from, to, needle, here);
+            } else {
+                if (own > from)
+                    CountIn(mem, from, own, needle, here);
+                if (own + kBufferSize < to)
+                    CountIn(mem, own + kBufferSize, to, needle, here);
+            }
+            for (std::size_t w = 0; w < kWidths.size(); ++w)
+                if (here[w] > 0) {
+                    copies.count[w] += here[w];
+                    copies.where += "  " + std::to_string(here[w]) + " " + kFormNames[w] + " in " + line + "\n";
+                }
+        }
+        ::close(mem);
+        return copies;
+    }
+
+    // A password of random characters, at least one of them a letter, that
+    // has no copy in memory yet, so that every copy found later is one the
+    // editor made.
+    Veiled Unused()
+    {
+        static const char kAllowed[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::uniform_int_distribution<int> any(0, int(sizeof kAllowed) - 2);
+        std::uniform_int_distribution<int> letter(10, int(sizeof kAllowed) - 2);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            Veiled v{};
+            for (std::size_t i = 0; i < v.size(); ++i)
+                v[i] = static_cast<std::uint8_t>(kAllowed[i == 0 ? letter(random) : any(random)] ^ kVeil);
+            const Copies c = Count(v);
+            if (c.count == decltype(c.count){})
+                return v;
+        }
+        ADD_FAILURE() << "every password tried is in memory already";
+        return {};
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 1 << 20;
+    // The longest form looked for.
+    static constexpr std::size_t kLongest = 4 * kLockPasswordLength;
+
+    // A byte of memory, veiled, with a lower-case letter taken as upper case.
+    static std::uint8_t Folded(std::uint8_t b)
+    {
+        return static_cast<std::uint8_t>((b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b) ^ kVeil);
+    }
+
+    // Reads the mapping a buffer at a time, the last bytes of one carried
+    // before the next so that a copy across two is counted, and counted once
+    // (where its last byte was read).
+    void CountIn(int mem, unsigned long from, unsigned long to, const Veiled& needle,
+                 std::array<int, kWidths.size()>& count)
+    {
+        constexpr std::size_t kCarry = kLongest - 1;
         std::size_t carried = 0;
         for (unsigned long at = from; at < to;) {
-            const std::size_t want = std::min<unsigned long>(65536, to - at);
-            const ssize_t n = ::pread(mem, chunk + 3, want, static_cast<off_t>(at));
+            const std::size_t want = std::min<unsigned long>(kBufferSize - kCarry, to - at);
+            const ssize_t n = ::pread(mem, buffer + kCarry, want, static_cast<off_t>(at));
             if (n <= 0)
                 break;
-            const std::uint8_t* base = chunk + 3 - carried;
+            const std::uint8_t* base = buffer + kCarry - carried;
             const std::size_t size = carried + static_cast<std::size_t>(n);
-            for (std::size_t i = 0; i + needle.size() <= size; ++i)
-                if ((base[i] ^ kVeil) == needle[0] && (base[i + 1] ^ kVeil) == needle[1]
-                    && (base[i + 2] ^ kVeil) == needle[2] && (base[i + 3] ^ kVeil) == needle[3]) {
-                    found << QString::fromStdString(line);
-                    break;
+            for (std::size_t i = 0; i + kLockPasswordLength <= size; ++i) {
+                if (Folded(base[i]) != needle[0])
+                    continue;
+                for (std::size_t w = 0; w < kWidths.size(); ++w) {
+                    const std::size_t width = kWidths[w];
+                    const std::size_t end = i + width * kLockPasswordLength;
+                    if (end > size || end <= carried)
+                        continue;
+                    bool match = true;
+                    for (std::size_t k = 0; k < kLockPasswordLength && match; ++k) {
+                        match = Folded(base[i + width * k]) == needle[k];
+                        for (std::size_t z = 1; z < width && match; ++z)
+                            match = base[i + width * k + z] == 0;
+                    }
+                    if (match)
+                        ++count[w];
                 }
-            std::memmove(chunk, chunk + 3 + n - 3, 3);
-            carried = 3;
+            }
+            carried = std::min(kCarry, size);
+            std::memmove(buffer + kCarry - carried, base + size - carried, carried);
             at += static_cast<unsigned long>(n);
         }
-        WipeBytes(chunk, sizeof chunk);
+        WipeBytes(buffer, kBufferSize);
     }
-    ::close(mem);
-    return found;
+
+    std::uint8_t* buffer = nullptr;
+    std::mt19937 random{std::random_device{}()};
+};
+
+// Types the password into a box a key at a time, as a user does, in upper
+// or lower case.
+void Type(QLineEdit* edit, const Veiled& password, bool lower = false)
+{
+    for (std::size_t i = 0; i < password.size(); ++i) {
+        char c = static_cast<char>(password[i] ^ kVeil);
+        if (lower && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+        QTest::keyClick(edit, c);
+    }
 }
+
+class SecretsTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        ShellWindow::SetModalRunner(
+            [this](ShellWindow* w) { return w == fmLockPassWord ? AnswerUnlock() : RunModal(w); });
+    }
+
+    // The unlock dialog gets the passwords of `unlockTries` in turn, each
+    // typed and sent with OK, while the unit refuses them; when all are
+    // refused, the user gives up with Cancel.
+    int AnswerUnlock()
+    {
+        ++lockPrompts;
+        auto* edit = fmLockPassWord->ControlAs<QLineEdit>("edName");
+        for (const auto& [attempt, lower] : unlockTries) {
+            const qsizetype before = messages.size();
+            Type(edit, attempt, lower);
+            fmLockPassWord->ControlAs<QPushButton>("btnOK")->click();
+            WaitFor([&] { return !fmLockPassWord->isVisible() || messages.size() > before; }, kWaitMs);
+            if (!fmLockPassWord->isVisible())
+                return fmLockPassWord->result();
+        }
+        fmLockPassWord->ControlAs<QPushButton>("bnCancel")->click();
+        return fmLockPassWord->result();
+    }
+
+    // No more copies of any password, in any form, than before anything
+    // was typed.
+    void ExpectNoneLeft(const char* moment)
+    {
+        for (std::size_t i = 0; i < secrets.size(); ++i) {
+            const Copies now = scan.Count(secrets[i]);
+            for (std::size_t w = 0; w < kWidths.size(); ++w)
+                EXPECT_LE(now.count[w], baseline[i].count[w])
+                    << moment << ": " << kFormNames[w] << " copies of password " << i << "\n"
+                    << now.where;
+        }
+    }
+
+    MemoryScan scan;
+    std::vector<Veiled> secrets;
+    std::vector<Copies> baseline;
+    std::vector<std::pair<Veiled, bool>> unlockTries;
+};
 
 }  // namespace
 
-TEST_F(E2eTest, NoPanelPasswordStaysInMemoryOnceUsed)
+TEST_F(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
 {
     UnitProgram unit;
     const std::string port = unit.Start();
@@ -115,25 +283,46 @@ TEST_F(E2eTest, NoPanelPasswordStaysInMemoryOnceUsed)
     main->rzbMenuLinkClick();
     ASSERT_TRUE(WaitReadDone());
 
-    // The unit is locked with a new password through the menu...
-    const QString newPassword = QStringLiteral(u"K4W8");
+    // The new password, and a wrong one typed on the way.
+    const Veiled newPassword = scan.Unused();
+    Veiled wrong = scan.Unused();
+    while (wrong == newPassword)
+        wrong = scan.Unused();
+    secrets = {newPassword, wrong};
+    for (const Veiled& s : secrets)
+        baseline.push_back(scan.Count(s));
+
+    // The unit is locked through the menu: first with a confirmation that
+    // does not match, then with both boxes alike, the second in lower case.
+    // The unit takes it and the link ends as the dialog closes.
     When([] { return fmLockSetup->isVisible(); },
          [&] {
-             QTest::keyClicks(fmLockSetup->ControlAs<QLineEdit>("edName"), newPassword);
-             QTest::keyClicks(fmLockSetup->ControlAs<QLineEdit>("edConfirm"), newPassword);
-             fmLockSetup->ControlAs<QPushButton>("btnOK")->click();
+             auto* name = fmLockSetup->ControlAs<QLineEdit>("edName");
+             auto* confirm = fmLockSetup->ControlAs<QLineEdit>("edConfirm");
+             auto* ok = fmLockSetup->ControlAs<QPushButton>("btnOK");
+             Type(name, newPassword);
+             Type(confirm, wrong);
+             ok->click();
+             Type(name, newPassword);
+             Type(confirm, newPassword, true);
+             ok->click();
          });
     main->Find<QAction>("LockSetup")->trigger();
     ASSERT_TRUE(WaitFor([this] { return !main->HasLink() && !fmLockSetup->isVisible(); }));
+    EXPECT_TRUE(messages.contains("Password Mismatch!!"));
+    ExpectNoneLeft("after the lock set-up and its link ended");
 
-    // ... and on the next connection a wrong one is tried, then Cancel.
-    password = QStringLiteral(u"Z9Q7");
+    // On the next connection the unit asks: a wrong password, then the new
+    // one in lower case, which it takes, and the parameters are read.
+    unlockTries = {{wrong, false}, {newPassword, true}};
     main->rzbMenuLinkClick();
-    ASSERT_TRUE(WaitFor([this] { return lockPrompts > 0 && !main->HasLink() && !fmLockPassWord->isVisible(); }));
+    ASSERT_TRUE(WaitReadDone());
+    EXPECT_EQ(lockPrompts, 1);
     EXPECT_TRUE(messages.contains("Password Error!!"));
+    EXPECT_FALSE(fmLockPassWord->isVisible());
+    ExpectNoneLeft("after the unlock dialog ended");
 
-    for (const QString& secret : {newPassword, password}) {
-        const QStringList where = Holding(Veil(secret));
-        EXPECT_TRUE(where.isEmpty()) << "a password is still in:\n" << where.join('\n').toStdString();
-    }
+    main->rzbMenuLinkClick();
+    ASSERT_TRUE(WaitFor([this] { return !main->HasLink(); }));
+    ExpectNoneLeft("after the link ended");
 }

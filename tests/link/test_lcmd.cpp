@@ -36,6 +36,18 @@ TEST(LCmdFrame, OverlongPayloadIsRefused)
     EXPECT_EQ(LCmd::MakeFrame(1, 0x10, max.data(), max.size()).size(), 263u);
 }
 
+// A frame may carry a password: built in a buffer it later outgrew, it
+// would leave a copy in the freed one that nothing wipes.
+TEST(LCmdFrame, IsBuiltWithoutOutgrowingItsBuffer)
+{
+    for (std::size_t n : {std::size_t(0), std::size_t(4), std::size_t(5), std::size_t(100), MAX_PAYLOAD}) {
+        const BSTM data(n, 0x41);
+        const BSTM frame = LCmd::MakeFrame(1, 0x2F, data.data(), data.size());
+        ASSERT_EQ(frame.size(), n + 9) << n;
+        EXPECT_EQ(frame.capacity(), frame.size()) << n;
+    }
+}
+
 TEST(LCmdParse, RebuildsReplyWhateverTheCheckByte)
 {
     for (std::uint8_t check : {0x00, 0x55, 0xFF}) {
