@@ -110,7 +110,7 @@ TEST_F(FileCheckE2eTest, DamagedPresetFilesAreRefusedAndNothingChangesOrIsSent)
         {VOL_PERCENT0, 0x4FEC, true, "microphone level 20460"},
         {HI_MODE, 0x0101, true, "work mode 257"},
         {OutABase(6) + OUT_DELAY2, 4801, true, "output 4 delay 2 4801"},
-        {RVB_WORDS + 2 * RVB_POLARITY, 2, true, "reverb polarity 2"},
+        {ECHO_WORDS + 2 * ECHO_TYPE, 256, true, "echo type 256"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -213,4 +213,34 @@ TEST_F(FileCheckE2eTest, EveryRefusedOpenAndFailedSaveSaysWhichFileAndWhyInBothL
     EXPECT_EQ(main->UnitControl()->Block(), model);
     ExpectQuiet();
     QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A unit's own state, with values past the end of the controls that show
+// them where the unit and the window give them a meaning, saves as it is
+// and opens again, without a word.
+TEST_F(FileCheckE2eTest, AUnitsOwnStateSavesAndOpensAgain)
+{
+    const BSTM block = UnitMemoryBlock(1);
+    sim.SetBlock(block);
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_EQ(ModelDifference(block), 0u) << "the read left the model apart from the unit";
+    ChooseLanguage("English");
+    messages.clear();
+    files["sdSavePreset"] = dir.filePath("own.prs");
+    main->Find<QAction>("Save")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    const QByteArray saved = ReadAll(dir.filePath("own.prs"));
+    ASSERT_EQ(saved.size(), 1567);
+    // A read brings block bytes 1..1561; the file holds them as the unit does.
+    EXPECT_EQ(BSTM(saved.begin(), saved.begin() + 1561), BSTM(block.begin() + 1, block.begin() + 1562));
+
+    const std::size_t sent = CommandsReceived();
+    files["odOpenPreset"] = dir.filePath("own.prs");
+    main->Find<QAction>("Open")->trigger();
+    ASSERT_TRUE(WaitTransferDone());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_GT(CommandsReceived(), sent) << "the file was not sent";
+    EXPECT_EQ(ModelDifference(block), 0u) << "the model is not the file";
+    ExpectQuiet();
 }

@@ -10,11 +10,12 @@
 
 namespace {
 
-// A preset of its own for each slot, as the editor could have stored it:
-// its name, its first band's gain and the values of one of two varied sets.
+// A preset of its own for each slot, as a unit may hold it: every byte the
+// editor carries a value of its own, the others past the end of their
+// controls where the unit may hold that; its name and its first band's gain.
 BSTM SlotPattern(int slot)
 {
-    BSTM block = VariedBlock(1 + slot % 2);
+    BSTM block = UnitMemoryBlock(1 + slot % 2);
     const QByteArray name = QString::asprintf("SLOT%03d", slot).toLatin1();
     std::copy(name.begin(), name.end(), block.begin() + 1);
     block[0] = static_cast<std::uint8_t>(slot);
@@ -175,10 +176,10 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         }
         return file;
     };
-    // Record 5 (slot U05, in use) with microphone B's polarity word at 2:
-    // record byte 2 + i is image byte i, block byte i + 1.
+    // Record 5 (slot U05, in use) with microphone B's feedback suppression
+    // at 7: record byte 2 + i is image byte i, block byte i + 1.
     QByteArray damaged = good;
-    damaged[35 + 1574 * 4 + 1 + BlockLayout::InputBase(1) + BlockLayout::IN_POLARITY] = 2;
+    damaged[35 + 1574 * 4 + 1 + BlockLayout::InputBase(1) + BlockLayout::IN_FBT] = 7;
     struct Reason {
         const char* english;
         const char* chinese;
@@ -203,8 +204,8 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         {"skipped.unt", records([](QByteArray& rec, int) { rec[1] = char(0xFF); }), noPreset},
         {"garbage-records.unt", good.left(35) + QByteArray(26793 - 35, '\x5A'), noPreset},
         {"damaged.unt", damaged,
-         {"Damaged record 5 (U05): input B polarity 2 is out of range.",
-          "记录 5 (U05) 已损坏：input B polarity 2 超出范围。"}},
+         {"Damaged record 5 (U05): input B feedback suppression 7 is out of range.",
+          "记录 5 (U05) 已损坏：input B feedback suppression 7 超出范围。"}},
     };
     for (const char* language : {"English", "ChineseSimplified"}) {
         ChooseLanguage(language);
