@@ -192,11 +192,13 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         QByteArray content;
         Reason reason;
     } cases[] = {
-        {"empty.unt", {}, {"Wrong size: 0 bytes instead of 26793.", "档案大小不符：0 字节，应为 26793 字节。"}},
-        {"header.unt", good.left(35), {"Wrong size: 35 bytes instead of 26793.", "档案大小不符：35 字节，应为 26793 字节。"}},
+        {"empty.unt", {}, {"Too short: 0 bytes; a unit file has at least 26791.", "档案太短：0 字节，整机数据档案至少应有 26791 字节。"}},
+        {"header.unt", good.left(35),
+         {"Too short: 35 bytes; a unit file has at least 26791.", "档案太短：35 字节，整机数据档案至少应有 26791 字节。"}},
         // The last record is cut.
         {"short.unt", good.left(26790),
-         {"Wrong size: 26790 bytes instead of 26793.", "档案大小不符：26790 字节，应为 26793 字节。"}},
+         {"Too short: 26790 bytes; a unit file has at least 26791.",
+          "档案太短：26790 字节，整机数据档案至少应有 26791 字节。"}},
         {"lower.unt", lower, notUnit},
         {"garbage.unt", QByteArray(26793, '\x5A'), notUnit},
         {"no-presets.unt", records([](QByteArray& rec, int) { rec.fill(char(100)); }), noPreset},
@@ -205,7 +207,7 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         {"garbage-records.unt", good.left(35) + QByteArray(26793 - 35, '\x5A'), noPreset},
         {"damaged.unt", damaged,
          {"Damaged record 5 (U05): input B feedback suppression 7 is out of range.",
-          "记录 5 (U05) 已损坏：input B feedback suppression 7 超出范围。"}},
+          "记录 5 (U05) 已损坏：输入 B 反馈抑制 7 超出范围。"}},
     };
     for (const char* language : {"English", "ChineseSimplified"}) {
         ChooseLanguage(language);
@@ -292,6 +294,44 @@ TEST_F(UnitFileE2eTest, AnUploadThatCannotBeSavedSaysWhichFileAndWhy)
     EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_SAVE", dir.filePath("missing/memory.unt"),
                                                 "The folder does not exist.")});
     EXPECT_TRUE(main->IsLinked());
+    ExpectQuiet();
+}
+
+// A unit whose memory is damaged holds what no unit may: the upload saves
+// its memory as it is and says at once what Download will say of the file.
+TEST_F(UnitFileE2eTest, AnUploadOfDamagedMemorySaysWhatDownloadWillRefuse)
+{
+    FillUnit();
+    sim.StoreSlot(4, PatternBlock());
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        SCOPED_TRACE(language);
+        ChooseLanguage(language);
+        const QString name = QString("broken-%1.unt").arg(language);
+        const QString path = dir.filePath(name);
+        messages.clear();
+        ASSERT_TRUE(Upload(name));
+        const QByteArray file = ReadAll(path);
+        ASSERT_EQ(file.size(), 26793);
+        const QByteArray rec = file.mid(35 + 1574 * 4 + 1, 1566);
+        EXPECT_EQ(BSTM(rec.begin(), rec.end()), sim.SlotBlock(4)) << "not saved as the unit holds it";
+        ASSERT_EQ(messages.size(), 1);
+        const QStringList lines = messages[0].split('\n');
+        ASSERT_EQ(lines.size(), 3) << messages[0].toStdString();
+        EXPECT_EQ(lines[0], main->GetLanguageText("SID_SAVED_DOWNLOAD_REFUSES"));
+        EXPECT_EQ(lines[1], path);
+        // The first record of the file that Download would write: U05.
+        const QString damaged = main->GetLanguageText("SID_FILE_DAMAGED_RECORD");
+        EXPECT_TRUE(lines[2].startsWith(damaged.left(damaged.indexOf("%2")).arg("5 (U05)"))) << lines[2].toStdString();
+        // Download says the same of the file, and the unit is not touched.
+        messages.clear();
+        files["odOpenUnit"] = path;
+        main->Find<QAction>("Download")->trigger();
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_DOWNLAOD", path, lines[2])});
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::FACTORY_DEFAULT), 0u);
+        EXPECT_TRUE(main->IsLinked());
+    }
     ExpectQuiet();
 }
 
