@@ -65,8 +65,14 @@ FileOutcome WhyNoSaveFile(const QFileInfo& target)
     }
     QByteArray probe = QFile::encodeName(target.absolutePath()) + "/.save-probe-XXXXXX";
     const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return FileOutcome::FromErrno(errno);
+    if (fd < 0) {
+        // The file itself may be written, but a save replaces it through a
+        // new file beside it: the folder is what stands in the way.
+        FileOutcome why = FileOutcome::FromErrno(errno);
+        if (why.fault == FileOutcome::NO_PERMISSION)
+            why.fault = FileOutcome::NO_FOLDER_PERMISSION;
+        return why;
+    }
     ::close(fd);
     ::unlink(probe.constData());
     return {FileOutcome::IO_ERROR, 0};

@@ -14,6 +14,7 @@ struct FileOutcome {
         NONE,
         NOT_FOUND,      // no such file (reading) or folder (writing)
         NO_PERMISSION,  // no read or write permission (a read-only disk too)
+        NO_FOLDER_PERMISSION,  // writing: no permission to make a file in the folder
         NOT_REGULAR,    // a folder, a named pipe, a device, a socket
         DISK_FULL,      // no space left, or the user's quota used up
         IO_ERROR,       // any other failure of the system

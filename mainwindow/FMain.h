@@ -23,7 +23,6 @@
 #include <utility>
 
 class QAction;
-struct FileHead;
 class QLineEdit;
 class QScrollArea;
 class QTimer;
@@ -521,9 +520,13 @@ private:
     // key, the file and the reason, in the information window.
     void showFileFailure(const QString& headKey, const QString& path, const QString& reason);
     // The reason for a failed read or write, and for refused content, in
-    // the current language.
+    // the current language: fileSize is the file's own length (the reader
+    // may have seen only its head), unitFile tells a unit file from a
+    // preset file.
     QString fileOutcomeText(const FileOutcome& outcome, bool writing) const;
-    QString contentFaultText(const ContentFault& fault, const FileHead& head, std::size_t expectedSize) const;
+    QString contentFaultText(const ContentFault& fault, qint64 fileSize, bool unitFile) const;
+    // A field named in a refusal, and its value, in the current language.
+    QString fieldText(const ImageFault& fault) const;
     // Nothing else goes out while a transfer runs: the level polling stops
     // and the meters clear.
     void stopLevelPolling();

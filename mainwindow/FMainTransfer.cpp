@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -98,6 +99,8 @@ QString TfmMain::fileOutcomeText(const FileOutcome& outcome, bool writing) const
         return text(writing ? "SID_FOLDER_NOT_FOUND" : "SID_FILE_NOT_FOUND");
     case FileOutcome::NO_PERMISSION:
         return text(writing ? "SID_FILE_NO_WRITE" : "SID_FILE_NO_READ");
+    case FileOutcome::NO_FOLDER_PERMISSION:
+        return text("SID_FOLDER_NO_WRITE");
     case FileOutcome::NOT_REGULAR:
         return text("SID_FILE_NOT_REGULAR");
     case FileOutcome::DISK_FULL:
@@ -112,24 +115,39 @@ QString TfmMain::fileOutcomeText(const FileOutcome& outcome, bool writing) const
     return reason;
 }
 
-QString TfmMain::contentFaultText(const ContentFault& fault, const FileHead& head, std::size_t expectedSize) const
+QString TfmMain::fieldText(const ImageFault& fault) const
+{
+    QStringList words;
+    for (const FieldTerm& t : fault.terms) {
+        QString word = GetLanguageText(QStringLiteral("SID_FIELD_") + QString::fromStdString(t.key));
+        if (!t.arg.empty())
+            word = word.arg(QString::fromStdString(t.arg));
+        words << word;
+    }
+    words << QString::number(fault.value);
+    return words.join(QLatin1Char(' '));
+}
+
+QString TfmMain::contentFaultText(const ContentFault& fault, qint64 fileSize, bool unitFile) const
 {
     auto text = [this](const char* key) { return GetLanguageText(QString::fromLatin1(key)); };
-    const QString field = QString::fromStdString(fault.field.Text());
     switch (fault.kind) {
     case ContentFault::WRONG_SIZE:
-        // The reader saw only the file's head; the file's own length is told.
-        return text("SID_FILE_WRONG_SIZE").arg(head.size).arg(expectedSize);
+        // A preset file has one length; the unit file reader takes every
+        // file that holds the seventeenth record whole.
+        if (unitFile)
+            return text("SID_FILE_TOO_SHORT").arg(fileSize).arg(qulonglong(UNIT_FILE_MIN_SIZE));
+        return text("SID_FILE_WRONG_SIZE").arg(fileSize).arg(qulonglong(PRESET_FILE_SIZE));
     case ContentFault::NOT_UNIT_FILE:
         return text("SID_FILE_NOT_UNIT");
     case ContentFault::DAMAGED:
         if (fault.record == 0)
-            return text("SID_FILE_DAMAGED").arg(field);
+            return text("SID_FILE_DAMAGED").arg(fieldText(fault.field));
         // Records 1..16 are the user presets U01..U16.
         return text("SID_FILE_DAMAGED_RECORD")
             .arg(fault.record <= kUserPresets ? QString::asprintf("%d (U%02d)", fault.record, fault.record)
                                               : QString::number(fault.record),
-                 field);
+                 fieldText(fault.field));
     case ContentFault::NONE:
         break;
     }
@@ -323,7 +341,7 @@ void TfmMain::OpenPresetFile()
     ContentFault fault;
     const std::optional<BSTM> image = ReadPresetFile(head.bytes, &fault);
     if (!image) {
-        showFileFailure(QStringLiteral("SID_INFO_ERROR_FILE"), path, contentFaultText(fault, head, PRESET_FILE_SIZE));
+        showFileFailure(QStringLiteral("SID_INFO_ERROR_FILE"), path, contentFaultText(fault, head.size, false));
         return;
     }
     RefreshEqPage();
@@ -397,8 +415,17 @@ void TfmMain::SavePresetFile()
     const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSavePreset")), this, QStringLiteral(".prs"));
     if (!path)
         return;
-    if (const FileOutcome outcome = WriteFileBytes(*path, content); !outcome)
+    if (const FileOutcome outcome = WriteFileBytes(*path, content); !outcome) {
         showFileFailure(QStringLiteral("SID_INFO_ERROR_SAVE"), *path, fileOutcomeText(outcome, true));
+        return;
+    }
+    // What the model holds is saved as it is, but a value that Open will
+    // refuse (from a unit whose memory is damaged) is told now, by the
+    // same reader, not only when the file is opened.
+    ContentFault fault;
+    if (!ReadPresetFile(content, &fault))
+        showFileFailure(QStringLiteral("SID_SAVED_OPEN_REFUSES"), *path,
+                        contentFaultText(fault, qint64(content.size()), false));
 }
 
 // --- Unit memory: upload (unit to file) -----------------------------------------------
@@ -496,8 +523,20 @@ void TfmMain::tmUploadTimer()
     t->stop();
     const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSaveUnit")), this, QStringLiteral(".unt"));
     if (path) {
-        if (const FileOutcome outcome = unitControl->SaveUnitFile(*path); !outcome)
+        const BSTM content = unitControl->BuildUnitFile();
+        if (const FileOutcome outcome = WriteFileBytes(*path, content); !outcome) {
             showFileFailure(QStringLiteral("SID_INFO_ERROR_SAVE"), *path, fileOutcomeText(outcome, true));
+        } else {
+            // The unit's memory is saved as it is; what Download will refuse
+            // of it is told now, by the same reader.
+            ContentFault fault;
+            const std::optional<UnitFileContent> back = ReadUnitFile(content, &fault);
+            const QString key = QStringLiteral("SID_SAVED_DOWNLOAD_REFUSES");
+            if (!back)
+                showFileFailure(key, *path, contentFaultText(fault, qint64(content.size()), true));
+            else if (!HasUnitRecordToSend(*back))
+                showFileFailure(key, *path, GetLanguageText(QStringLiteral("SID_FILE_NO_PRESET")));
+        }
     }
     if (linked)
         StartTimer(Timer(QStringLiteral("tmInLevelDet")));
@@ -529,7 +568,7 @@ void TfmMain::DownloadUnit()
     ContentFault fault;
     const std::optional<UnitFileContent> file = ReadUnitFile(head.bytes, &fault);
     if (!file) {
-        showFileFailure(error, path, contentFaultText(fault, head, UNIT_FILE_SIZE));
+        showFileFailure(error, path, contentFaultText(fault, head.size, true));
         return;
     }
     if (!HasUnitRecordToSend(*file)) {

@@ -128,25 +128,45 @@ TEST(FileBytes, AFileOrFolderWithoutPermissionSaysSo)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path();
+    // The modes hold for the owner and, where root gives up its rights to
+    // files, for everyone else: the folder is open to look into.
+    using P = QFileDevice;
+    const auto readable = P::ReadOwner | P::ReadOther, writable = P::WriteOwner | P::WriteOther;
+    const auto look = readable | P::ExeOwner | P::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(d, look | P::WriteOwner));
     ASSERT_TRUE(QDir(d).mkdir("locked"));
     ASSERT_TRUE(Put(d + "/secret.prs", "x"));
-    ASSERT_TRUE(QFile::setPermissions(d + "/secret.prs", QFileDevice::WriteOwner));
-    ASSERT_TRUE(QFile::setPermissions(d + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(d + "/secret.prs", writable));
+    ASSERT_TRUE(Put(d + "/kept.prs", "k"));
+    ASSERT_TRUE(QFile::setPermissions(d + "/kept.prs", readable));
+    // A file that may be written, in a folder that may not.
+    ASSERT_TRUE(Put(d + "/locked/mine.prs", "m"));
+    ASSERT_TRUE(QFile::setPermissions(d + "/locked/mine.prs", readable | writable));
+    ASSERT_TRUE(QFile::setPermissions(d + "/locked", look));
     FileHead head;
-    FileOutcome write;
+    FileOutcome write, writeFile, writeInFolder;
     {
         FilesAsAnotherUser user;
         if (!user.Active())
             GTEST_SKIP() << "root cannot give up its rights to files here (no CAP_SETUID)";
         head = ReadFileHead(d + "/secret.prs", 10);
         write = WriteFileBytes(d + "/locked/new.prs", BSTM{1});
+        writeFile = WriteFileBytes(d + "/kept.prs", BSTM{1});
+        writeInFolder = WriteFileBytes(d + "/locked/mine.prs", BSTM{1});
     }
     EXPECT_EQ(head.outcome.fault, FileOutcome::NO_PERMISSION);
     EXPECT_EQ(head.outcome.error, EACCES);
     EXPECT_TRUE(head.bytes.empty());
-    EXPECT_EQ(write.fault, FileOutcome::NO_PERMISSION);
+    // The folder stands in the way of a new file, and of replacing a file
+    // that may itself be written; a file that may not be written is the
+    // file's own fault.
+    EXPECT_EQ(write.fault, FileOutcome::NO_FOLDER_PERMISSION);
+    EXPECT_EQ(writeInFolder.fault, FileOutcome::NO_FOLDER_PERMISSION);
+    EXPECT_EQ(writeFile.fault, FileOutcome::NO_PERMISSION);
     EXPECT_FALSE(QFile::exists(d + "/locked/new.prs"));
-    QFile::setPermissions(d + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(Get(d + "/locked/mine.prs"), "m");
+    EXPECT_EQ(Get(d + "/kept.prs"), "k");
+    QFile::setPermissions(d + "/locked", look | P::WriteOwner);
 }
 
 TEST(FileBytes, AWriteThatFindsNoRoomSaysTheDiskIsFull)

@@ -110,7 +110,7 @@ TEST_F(FileCheckE2eTest, DamagedPresetFilesAreRefusedAndNothingChangesOrIsSent)
         {VOL_PERCENT0, 0x4FEC, true, "microphone level 20460"},
         {HI_MODE, 0x0101, true, "work mode 257"},
         {OutABase(6) + OUT_DELAY2, 4801, true, "output 4 delay 2 4801"},
-        {RVB_WORDS + 2 * RVB_POLARITY, 2, true, "reverb polarity 2"},
+        {ECHO_WORDS + 2 * ECHO_TYPE, 256, true, "echo type 256"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -154,13 +154,17 @@ TEST_F(FileCheckE2eTest, EveryRefusedOpenAndFailedSaveSaysWhichFileAndWhyInBothL
     ASSERT_TRUE(QFile::setPermissions(dir.filePath("secret.prs"), QFileDevice::WriteOwner));
     ASSERT_TRUE(dir.mkdir("folder.prs"));
     ASSERT_TRUE(dir.mkdir("locked"));
-    ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    WriteFile("kept.prs", QByteArray(1567, 'k'));
+    // The modes hold for the owner and, where root gives up its rights to
+    // files, for everyone else: the folder is open to look into.
+    using P = QFileDevice;
+    const auto readable = P::ReadOwner | P::ReadOther;
+    const auto look = readable | P::ExeOwner | P::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), look | P::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked"), look));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("kept.prs"), readable));
     FifoTrap pipe(dir.filePath("pipe.prs"));
     ASSERT_TRUE(pipe.Made());
-    SmallDisk disk;
-    const QString full = disk.Path() + "/full.prs";
-    if (disk.Mounted())
-        ASSERT_TRUE(disk.Fill());
 
     const char* const notRegular[2] = {"Not a regular file (a folder, a named pipe or a device).",
                                        "不是普通档案（是文件夹、命名管道或设备）。"};
@@ -173,24 +177,23 @@ TEST_F(FileCheckE2eTest, EveryRefusedOpenAndFailedSaveSaysWhichFileAndWhyInBothL
         {"Open", dir.filePath("short.prs"), false,
          {"Wrong size: 1566 bytes instead of 1567.", "档案大小不符：1566 字节，应为 1567 字节。"}},
         {"Open", dir.filePath("damaged.prs"), false,
-         {"Damaged content: input B band 4 type 9 is out of range.", "档案内容已损坏：input B band 4 type 9 超出范围。"}},
+         {"Damaged content: input B band 4 type 9 is out of range.", "档案内容已损坏：输入 B 频段 4 类型 9 超出范围。"}},
         {"Open", dir.filePath("missing.prs"), false, {"The file does not exist.", "档案不存在。"}},
         {"Open", dir.filePath("secret.prs"), true, {"No permission to read this file.", "没有读取此档案的权限。"}},
         {"Open", dir.filePath("folder.prs"), false, {notRegular[0], notRegular[1]}},
         {"Open", dir.filePath("pipe.prs"), false, {notRegular[0], notRegular[1]}},
         {"Save", dir.filePath("missing/new.prs"), false, {"The folder does not exist.", "文件夹不存在。"}},
-        {"Save", dir.filePath("locked/new.prs"), true, {"No permission to write this file.", "没有写入此档案的权限。"}},
+        {"Save", dir.filePath("locked/new.prs"), true,
+         {"No permission to write into this folder.", "没有在此文件夹中写入的权限。"}},
+        {"Save", dir.filePath("kept.prs"), true, {"No permission to write this file.", "没有写入此档案的权限。"}},
         {"Save", dir.filePath("folder.prs"), false, {notRegular[0], notRegular[1]}},
         {"Save", dir.filePath("pipe.prs"), false, {notRegular[0], notRegular[1]}},
-        {"Save", full, false, {"The disk is full.", "磁盘已满。"}},
     };
     const char* const heads[2][2] = {{"Open File Error !!", "Save File Error !!"}, {"开启档案错误 !!", "保存档案错误 !!"}};
     for (int language : {0, 1}) {
         ChooseLanguage(language == 0 ? "English" : "ChineseSimplified");
         for (const auto& c : cases) {
             SCOPED_TRACE(QString("%1 %2 %3").arg(language).arg(c.entry, c.path).toStdString());
-            if (c.path == full && !disk.Mounted())
-                continue;  // SmallDisk says why it could not mount
             const bool save = QLatin1String(c.entry) == QLatin1String("Save");
             messages.clear();
             files[save ? "sdSavePreset" : "odOpenPreset"] = c.path;
@@ -210,7 +213,98 @@ TEST_F(FileCheckE2eTest, EveryRefusedOpenAndFailedSaveSaysWhichFileAndWhyInBothL
     EXPECT_FALSE(pipe.Caught());
     EXPECT_TRUE(pipe.StillAPipe());
     EXPECT_FALSE(QFile::exists(dir.filePath("locked/new.prs")));
+    EXPECT_EQ(ReadAll(dir.filePath("kept.prs")), QByteArray(1567, 'k'));
     EXPECT_EQ(main->UnitControl()->Block(), model);
     ExpectQuiet();
-    QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("locked"), look | P::WriteOwner);
+}
+
+TEST_F(FileCheckE2eTest, ASaveOnAFullDiskSaysSoInBothLanguages)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    ASSERT_TRUE(disk.Fill());
+    const QString full = disk.Path() + "/full.prs";
+    files["sdSavePreset"] = full;
+    const struct {
+        const char* language;
+        const char* message;
+    } cases[] = {{"English", "Save File Error !!\n%1\nThe disk is full."},
+                 {"ChineseSimplified", "保存档案错误 !!\n%1\n磁盘已满。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ChooseLanguage(c.language);
+        messages.clear();
+        main->Find<QAction>("Save")->trigger();
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message).arg(full)});
+        EXPECT_FALSE(QFile::exists(full));
+    }
+    ExpectQuiet();
+}
+
+// A unit's own state, with values past the end of the controls that show
+// them where the unit and the window give them a meaning, saves as it is
+// and opens again, without a word.
+TEST_F(FileCheckE2eTest, AUnitsOwnStateSavesAndOpensAgain)
+{
+    const BSTM block = UnitMemoryBlock(1);
+    sim.SetBlock(block);
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    ASSERT_EQ(ModelDifference(block), 0u) << "the read left the model apart from the unit";
+    ChooseLanguage("English");
+    messages.clear();
+    files["sdSavePreset"] = dir.filePath("own.prs");
+    main->Find<QAction>("Save")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    const QByteArray saved = ReadAll(dir.filePath("own.prs"));
+    ASSERT_EQ(saved.size(), 1567);
+    // A read brings block bytes 1..1561; the file holds them as the unit does.
+    EXPECT_EQ(BSTM(saved.begin(), saved.begin() + 1561), BSTM(block.begin() + 1, block.begin() + 1562));
+
+    const std::size_t sent = CommandsReceived();
+    files["odOpenPreset"] = dir.filePath("own.prs");
+    main->Find<QAction>("Open")->trigger();
+    ASSERT_TRUE(WaitTransferDone());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_GT(CommandsReceived(), sent) << "the file was not sent";
+    EXPECT_EQ(ModelDifference(block), 0u) << "the model is not the file";
+    ExpectQuiet();
+}
+
+// A unit whose memory is damaged holds what no unit may: the save writes
+// it all the same and says at once what Open will say of the file.
+TEST_F(FileCheckE2eTest, ASaveOfDamagedMemorySaysWhatOpenWillRefuse)
+{
+    sim.SetBlock(PatternBlock());
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    const std::string image = main->UnitControl()->ToImage();
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        SCOPED_TRACE(language);
+        ChooseLanguage(language);
+        const QString path = dir.filePath(QString("damaged-%1.prs").arg(language));
+        messages.clear();
+        files["sdSavePreset"] = path;
+        main->Find<QAction>("Save")->trigger();
+        const QByteArray saved = ReadAll(path);
+        EXPECT_EQ(saved, QByteArray(image.data(), int(image.size())) + "\r\n") << "not saved as the model holds it";
+        ASSERT_EQ(messages.size(), 1);
+        const QStringList lines = messages[0].split('\n');
+        ASSERT_EQ(lines.size(), 3) << messages[0].toStdString();
+        EXPECT_EQ(lines[0], main->GetLanguageText("SID_SAVED_OPEN_REFUSES"));
+        EXPECT_EQ(lines[1], path);
+        const QString damaged = main->GetLanguageText("SID_FILE_DAMAGED");
+        EXPECT_TRUE(lines[2].startsWith(damaged.left(damaged.indexOf("%1")))) << lines[2].toStdString();
+        // Open says the same of the file, and the file changes nothing.
+        const ParamBlock model = main->UnitControl()->Block();
+        messages.clear();
+        files["odOpenPreset"] = path;
+        main->Find<QAction>("Open")->trigger();
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_FILE", path, lines[2])});
+        EXPECT_EQ(main->UnitControl()->Block(), model);
+    }
+    ExpectQuiet();
 }

@@ -10,11 +10,12 @@
 
 namespace {
 
-// A preset of its own for each slot, as the editor could have stored it:
-// its name, its first band's gain and the values of one of two varied sets.
+// A preset of its own for each slot, as a unit may hold it: every byte the
+// editor carries a value of its own, the others past the end of their
+// controls where the unit may hold that; its name and its first band's gain.
 BSTM SlotPattern(int slot)
 {
-    BSTM block = VariedBlock(1 + slot % 2);
+    BSTM block = UnitMemoryBlock(1 + slot % 2);
     const QByteArray name = QString::asprintf("SLOT%03d", slot).toLatin1();
     std::copy(name.begin(), name.end(), block.begin() + 1);
     block[0] = static_cast<std::uint8_t>(slot);
@@ -192,10 +193,10 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         }
         return file;
     };
-    // Record 5 (slot U05, in use) with microphone B's polarity word at 2:
-    // record byte 2 + i is image byte i, block byte i + 1.
+    // Record 5 (slot U05, in use) with microphone B's feedback suppression
+    // at 7: record byte 2 + i is image byte i, block byte i + 1.
     QByteArray damaged = good;
-    damaged[35 + 1574 * 4 + 1 + BlockLayout::InputBase(1) + BlockLayout::IN_POLARITY] = 2;
+    damaged[35 + 1574 * 4 + 1 + BlockLayout::InputBase(1) + BlockLayout::IN_FBT] = 7;
     struct Reason {
         const char* english;
         const char* chinese;
@@ -208,11 +209,13 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         QByteArray content;
         Reason reason;
     } cases[] = {
-        {"empty.unt", {}, {"Wrong size: 0 bytes instead of 26793.", "档案大小不符：0 字节，应为 26793 字节。"}},
-        {"header.unt", good.left(35), {"Wrong size: 35 bytes instead of 26793.", "档案大小不符：35 字节，应为 26793 字节。"}},
+        {"empty.unt", {}, {"Too short: 0 bytes; a unit file has at least 26791.", "档案太短：0 字节，整机数据档案至少应有 26791 字节。"}},
+        {"header.unt", good.left(35),
+         {"Too short: 35 bytes; a unit file has at least 26791.", "档案太短：35 字节，整机数据档案至少应有 26791 字节。"}},
         // The last record is cut.
         {"short.unt", good.left(26790),
-         {"Wrong size: 26790 bytes instead of 26793.", "档案大小不符：26790 字节，应为 26793 字节。"}},
+         {"Too short: 26790 bytes; a unit file has at least 26791.",
+          "档案太短：26790 字节，整机数据档案至少应有 26791 字节。"}},
         {"lower.unt", lower, notUnit},
         {"garbage.unt", QByteArray(26793, '\x5A'), notUnit},
         {"no-presets.unt", records([](QByteArray& rec, int) { rec.fill(char(100)); }), noPreset},
@@ -220,8 +223,8 @@ TEST_F(UnitFileE2eTest, ShortOrDamagedUnitFilesAreRefusedBeforeTheUnitIsTouched)
         {"skipped.unt", records([](QByteArray& rec, int) { rec[1] = char(0xFF); }), noPreset},
         {"garbage-records.unt", good.left(35) + QByteArray(26793 - 35, '\x5A'), noPreset},
         {"damaged.unt", damaged,
-         {"Damaged record 5 (U05): input B polarity 2 is out of range.",
-          "记录 5 (U05) 已损坏：input B polarity 2 超出范围。"}},
+         {"Damaged record 5 (U05): input B feedback suppression 7 is out of range.",
+          "记录 5 (U05) 已损坏：输入 B 反馈抑制 7 超出范围。"}},
     };
     for (const char* language : {"English", "ChineseSimplified"}) {
         ChooseLanguage(language);
@@ -308,6 +311,44 @@ TEST_F(UnitFileE2eTest, AnUploadThatCannotBeSavedSaysWhichFileAndWhy)
     EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_SAVE", dir.filePath("missing/memory.unt"),
                                                 "The folder does not exist.")});
     EXPECT_TRUE(main->IsLinked());
+    ExpectQuiet();
+}
+
+// A unit whose memory is damaged holds what no unit may: the upload saves
+// its memory as it is and says at once what Download will say of the file.
+TEST_F(UnitFileE2eTest, AnUploadOfDamagedMemorySaysWhatDownloadWillRefuse)
+{
+    FillUnit();
+    sim.StoreSlot(4, PatternBlock());
+    StartSerialUnit();
+    ASSERT_TRUE(WaitReadDone());
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        SCOPED_TRACE(language);
+        ChooseLanguage(language);
+        const QString name = QString("broken-%1.unt").arg(language);
+        const QString path = dir.filePath(name);
+        messages.clear();
+        ASSERT_TRUE(Upload(name));
+        const QByteArray file = ReadAll(path);
+        ASSERT_EQ(file.size(), 26793);
+        const QByteArray rec = file.mid(35 + 1574 * 4 + 1, 1566);
+        EXPECT_EQ(BSTM(rec.begin(), rec.end()), sim.SlotBlock(4)) << "not saved as the unit holds it";
+        ASSERT_EQ(messages.size(), 1);
+        const QStringList lines = messages[0].split('\n');
+        ASSERT_EQ(lines.size(), 3) << messages[0].toStdString();
+        EXPECT_EQ(lines[0], main->GetLanguageText("SID_SAVED_DOWNLOAD_REFUSES"));
+        EXPECT_EQ(lines[1], path);
+        // The first record of the file that Download would write: U05.
+        const QString damaged = main->GetLanguageText("SID_FILE_DAMAGED_RECORD");
+        EXPECT_TRUE(lines[2].startsWith(damaged.left(damaged.indexOf("%2")).arg("5 (U05)"))) << lines[2].toStdString();
+        // Download says the same of the file, and the unit is not touched.
+        messages.clear();
+        files["odOpenUnit"] = path;
+        main->Find<QAction>("Download")->trigger();
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_DOWNLAOD", path, lines[2])});
+        EXPECT_EQ(sim.ReceivedCount(CmdCode::FACTORY_DEFAULT), 0u);
+        EXPECT_TRUE(main->IsLinked());
+    }
     ExpectQuiet();
 }
 

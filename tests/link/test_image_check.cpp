@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,69 +57,165 @@ TEST(ImageCheck, WhatTheEditorMakesPasses)
     EXPECT_EQ(FaultOf(ImageOf(m)), "none");
 }
 
-TEST(ImageCheck, EachFieldOutOfItsRangeIsNamed)
+// How a field is held: a byte, a word, or a word holding a signed value.
+enum Width { BYTE, WORD, SIGNED };
+
+// A field's range as the editor's windows and the unit make of it: the
+// lowest and highest value taken, and the values just outside refused,
+// named as a refusal names them. Every value of the width is taken where
+// nothing bounds a field.
+struct Range {
+    const char* why;
+    std::size_t offset;  // in the block
+    Width width;
+    long lowest, highest;
+    const char* name;
+    std::vector<long> alsoTaken = {};
+    std::vector<long> alsoRefused = {};
+};
+
+long Bottom(Width w) { return w == SIGNED ? -0x8000 : 0; }
+long Top(Width w) { return w == BYTE ? 0xFF : w == SIGNED ? 0x7FFF : 0xFFFF; }
+
+TEST(ImageCheck, EachFieldHoldsWhatTheWindowsAndTheUnitMakeOfIt)
 {
     const BSTM good = ImageOf(LUnitControl());
-    const std::size_t inB = InputBase(CH_IN_B);
-    const std::size_t music = InputBase(CH_IN_C);
-    const struct {
-        std::size_t offset;  // in the block
-        unsigned value;
-        bool word;
-        const char* fault;  // "none" when the value is taken
-    } cases[] = {
-        // Equaliser bands: gain, frequency, Q and type, at both ends.
-        {Band(inB, 3) + 5, 9, false, "input B band 4 type 9"},
-        {Band(inB, 3) + 5, 4, false, "none"},
-        {Band(inB, 3) + 5, 7, false, "input B band 4 type 7"},  // an all-pass kind
-        {Band(inB, 0), 240, true, "none"},
-        {Band(inB, 0), 241, true, "input B band 1 gain 241"},
-        {Band(inB, 19) + 2, 300, true, "none"},
-        {Band(inB, 19) + 2, 301, true, "input B band 20 frequency 301"},
-        {Band(InputBase(0), 5) + 4, 101, false, "input A band 6 Q 101"},
-        {Band(music, 9), 0x4FEC, true, "input C band 10 gain 20460"},
-        // The all-pass record takes its two kinds too.
-        {Band(inB, 20) + 5, 17, false, "none"},
-        {Band(inB, 20) + 5, 8, false, "input B all-pass type 8"},
-        {Band(OutABase(4), 8) + 5, 7, false, "none"},  // sent, shown by no editor
-        {Band(ECHO_EQ, 6) + 5, 200, false, "echo EQ band 7 type 200"},
-        // Cuts: frequency and slope; the woofer's bars end at 140.
-        {Band(inB, 21) + 5, 10, false, "none"},
-        {Band(inB, 21) + 5, 11, false, "input B low cut slope 11"},
-        {Band(OutABase(5), 7) + 2, 140, true, "none"},
-        {Band(OutBBase(5), 6) + 2, 141, true, "output 3 layout B low cut frequency 141"},
-        // Words of the inputs.
-        {inB + IN_GATE, 2, true, "input B noise gate 2"},
-        {inB + IN_LOW_FREQ, 54, true, "input B exciter low frequency 54"},
-        {music + IN_LOW_FREQ, 25, true, "none"},
-        {music + IN_EXCITER, 2, true, "none"},
-        {inB + IN_EXCITER, 2, true, "input B exciter 2"},
-        {inB + IN_LOW_GAIN, 0xFFFF, true, "input B exciter low gain 65535"},
-        {inB + IN_POLARITY, 2, true, "input B polarity 2"},
-        {inB + IN_FBT, 7, true, "input B feedback suppression 7"},
-        {music + IN_INSEL, 5, true, "input C input select 5"},
-        {music + IN_PREGAIN1, 101, true, "input C BGM level 101"},
-        // Outputs: mix levels of both layouts, compressor, delays, gain control.
-        {OutBBase(6) + OUT_MIX + 6, 101, true, "output 4 layout B mix of reverb 101"},
-        {OutABase(3) + OUT_COMP, 16, true, "output 1 compressor ratio 16"},
-        {OutABase(3) + OUT_COMP + 6, 220, true, "none"},  // the factory default's own
-        {OutABase(3) + OUT_COMP + 6, 221, true, "output 1 compressor threshold 221"},
-        {OutABase(6) + OUT_DELAY2, 4801, true, "output 4 delay 2 4801"},
-        {OutABase(5) + OUT_AGC, 121, true, "output 3 gain control 121"},
-        // The effect words.
-        {ECHO_WORDS + 2 * ECHO_DELAY, 401, true, "echo delay 401"},
-        {RVB_WORDS + 2 * RVB_EXCITER, 71, true, "reverb exciter 71"},
-        // Mode words: the unit takes one byte of each, the window less.
-        {MUTE, 0x7F, true, "none"},
-        {MUTE, 0x80, true, "mute bits 128"},
-        {HI_MODE, 3, true, "work mode 3"},
-        {VOL_PERCENT0, 0x4FEC, true, "microphone level 20460"},
-        {LIMIT0, 101, true, "microphone limiter 101"},
+    const std::size_t micA = InputBase(CH_IN_A), micB = InputBase(CH_IN_B), music = InputBase(CH_IN_C);
+    const std::size_t echo = ECHO_WORDS, reverb = RVB_WORDS;
+    const Range ranges[] = {
+        // Equaliser bands of the editors.
+        {"a band editor takes -12 to +12 dB: gain index 0 to 240", Band(micB, 3), WORD, 0, 240, "input B band 4 gain"},
+        {"a frequency index runs from 0 to 300", Band(micA, 19) + 2, WORD, 0, 300, "input A band 20 frequency"},
+        {"a Q index runs from 0 to 100", Band(OutABase(3), 8) + 4, BYTE, 0, 100, "output 1 band 9 Q"},
+        {"an editor's band is Peak, a shelf or a cut, types 0 to 4, and takes no all-pass kind",
+         Band(music, 9) + 5, BYTE, 0, 4, "input C band 10 type", {}, {7, 17}},
+        {"the same in the layout of the Dance mode", Band(OutBBase(6), 5) + 5, BYTE, 0, 4,
+         "output 4 layout B band 6 type"},
+        {"the effect editors show five bands", Band(RVB_EQ, 4), WORD, 0, 240, "reverb EQ band 5 gain"},
+        // All-pass records.
+        {"an all-pass record takes the all-pass kinds 7 and 17 besides the band types", Band(micB, 20) + 5, BYTE, 0,
+         4, "input B all-pass type", {7, 17}, {8, 16, 18, 255}},
+        {"the all-pass window's frequency bar runs from 0 to 300", Band(OutABase(4), 6) + 2, WORD, 0, 300,
+         "output 2 all-pass frequency"},
+        {"the all-pass window's Q bar runs from 0 to 100", Band(OutBBase(3), 9) + 4, BYTE, 0, 100,
+         "output 1 layout B all-pass Q"},
+        {"no control shows an all-pass record's gain; the band command carries it as a word",
+         Band(OutBBase(6), 6), WORD, 0, 0xFFFF, "", {0x1234}},
+        // Records the load sends that nothing shows go out as they are.
+        {"output 2's bands past the all-pass record show nowhere: the band command's gain word",
+         Band(OutABase(4), 9), WORD, 0, 0xFFFF, "", {241}},
+        {"the effect editors' bands 6 to 8 show nowhere: the band command's frequency word", Band(ECHO_EQ, 7) + 2,
+         WORD, 0, 0xFFFF, "", {301}},
+        {"the same: the band command's Q byte", Band(RVB_EQ, 5) + 4, BYTE, 0, 0xFF, "", {101}},
+        {"the all-pass window has no woofer: its all-pass record's type byte", Band(OutBBase(5), 5) + 5, BYTE, 0,
+         0xFF, "", {5, 200}},
+        // Cuts.
+        {"the inputs' low-cut bars run from 0 to 300", Band(music, 11) + 2, WORD, 0, 300, "input C low cut frequency"},
+        {"a cut's slope is one of the eleven cut kinds, 0 to 10", Band(micA, 21) + 5, BYTE, 0, 10,
+         "input A low cut slope"},
+        {"the same for the woofer's high cut", Band(OutBBase(5), 7) + 5, BYTE, 0, 10,
+         "output 3 layout B high cut slope"},
+        {"the woofer's cut bars end at 140 and show a higher index as 140; a cut record's index runs to 300",
+         Band(OutABase(5), 6) + 2, WORD, 0, 300, "output 3 low cut frequency", {141}},
+        {"the same for the woofer's high cut in the Dance layout", Band(OutBBase(5), 7) + 2, WORD, 0, 300,
+         "output 3 layout B high cut frequency", {141}},
+        // Input words.
+        {"the gate button is down for any word but 0, and the unit is told the low byte", music + IN_GATE, WORD, 0,
+         255, "input C noise gate"},
+        {"the exciter's band gains are signed bytes; its bars end at 20", micB + IN_LOW_GAIN, SIGNED, -128, 20,
+         "input B exciter low gain", {-1}},
+        {"the enhancer's too", music + IN_HIGH_GAIN, SIGNED, -128, 20, "input C enhancer high gain"},
+        {"the exciter's low frequency bar runs from 55 to 96", micA + IN_LOW_FREQ, WORD, 55, 96,
+         "input A exciter low frequency"},
+        {"the exciter's high frequency bar runs from 160 to 270", micB + IN_HIGH_FREQ, WORD, 160, 270,
+         "input B exciter high frequency"},
+        {"the enhancer's low frequency bar runs from 25 to 73", music + IN_LOW_FREQ, WORD, 25, 73,
+         "input C enhancer low frequency"},
+        {"the enhancer's high frequency bar runs from 208 to 288", music + IN_HIGH_FREQ, WORD, 208, 288,
+         "input C enhancer high frequency"},
+        {"the exciter is off or on", micB + IN_EXCITER, WORD, 0, 1, "input B exciter"},
+        {"the enhancer is off, on or automatic", music + IN_EXCITER, WORD, 0, 2, "input C enhancer"},
+        {"the input gain bars run from 0 to 100", micA + IN_GAIN, WORD, 0, 100, "input A gain"},
+        {"no control shows a microphone's own limiter word; the load sends it as one byte", micA + IN_LIMIT, WORD, 0,
+         255, "input A limiter"},
+        {"the same for microphone B", micB + IN_LIMIT, WORD, 0, 255, "input B limiter"},
+        {"the music limiter runs from 0 to 100", music + IN_LIMIT, WORD, 0, 100, "input C limiter"},
+        {"any polarity word but 0 means inverted, and the unit is told just that", micB + IN_POLARITY, WORD, 0,
+         0xFFFF, "", {2}},
+        {"the same for the music input, which no button shows", music + IN_POLARITY, WORD, 0, 0xFFFF, "", {5}},
+        {"a microphone's feedback suppression has seven levels, 0 to 6", micB + IN_FBT, WORD, 0, 6,
+         "input B feedback suppression"},
+        {"no control shows the music input's feedback suppression; the load sends it as one byte", music + IN_FBT,
+         WORD, 0, 255, "input C feedback suppression"},
+        {"the music input has five sources, 0 to 4", music + IN_INSEL, WORD, 0, 4, "input C input select"},
+        {"the VOD bar runs from 0 to 100", music + IN_PREGAIN0, WORD, 0, 100, "input C VOD level"},
+        {"the BGM bar runs from 0 to 100", music + IN_PREGAIN1, WORD, 0, 100, "input C BGM level"},
+        // Output words.
+        {"the mix bars run from 0 to 100", OutBBase(6) + OUT_MIX + 6, WORD, 0, 100,
+         "output 4 layout B mix of reverb"},
+        {"the compressor's ratio has sixteen steps, 0 to 15", OutABase(3) + OUT_COMP, WORD, 0, 15,
+         "output 1 compressor ratio"},
+        {"the compressor's attack bar runs from 0 to 199", OutABase(4) + OUT_COMP + 2, WORD, 0, 199,
+         "output 2 compressor attack"},
+        {"the compressor's release bar runs from 0 to 998", OutABase(5) + OUT_COMP + 4, WORD, 0, 998,
+         "output 3 compressor release"},
+        {"the threshold bar ends at 120, which the window shows for a higher word; the factory default holds 220",
+         OutABase(6) + OUT_COMP + 6, WORD, 0, 220, "output 4 compressor threshold", {121}},
+        {"an output's polarity is any word, as an input's", OutABase(5) + OUT_POLARITY, WORD, 0, 0xFFFF, "", {2}},
+        {"the delay bars run from 0 to 4800 samples", OutABase(3) + OUT_DELAY1, WORD, 0, 4800, "output 1 delay 1"},
+        {"the same for the second delay of output 4", OutABase(6) + OUT_DELAY2, WORD, 0, 4800, "output 4 delay 2"},
+        {"the woofer's gain control runs from 0 to 120", OutABase(5) + OUT_AGC, WORD, 0, 120,
+         "output 3 gain control"},
+        // Effect words.
+        {"the echo's pre-delay bar runs from 0 to 250 ms", echo + 2 * ECHO_PREDELAY, WORD, 0, 250, "echo pre-delay"},
+        {"the echo's delay bars run from 0 to 400 ms", echo + 2 * ECHO_DELAY2, WORD, 0, 400, "echo delay 2"},
+        {"the echo's repeat, level and double bars run from 0 to 100", echo + 2 * ECHO_DOUBLE, WORD, 0, 100,
+         "echo double"},
+        {"the window shows an echo type word other than 0 as type 2, and the unit is told the low byte",
+         echo + 2 * ECHO_TYPE, WORD, 0, 255, "echo type"},
+        {"the window shows an echo stereo word other than 0 as stereo, and the echo command carries the word",
+         echo + 2 * ECHO_STEREO, WORD, 0, 0xFFFF, "", {2}},
+        {"the reverb's pre-delay and stereo bars run from 0 to 250", reverb + 2 * RVB_STEREO, WORD, 0, 250,
+         "reverb stereo"},
+        {"the reverb's exciter bar runs from 0 to 70", reverb + 2 * RVB_EXCITER, WORD, 0, 70, "reverb exciter"},
+        {"the reverb's time bar runs from 0 to 199", reverb + 2 * RVB_TIME, WORD, 0, 199, "reverb time"},
+        {"the reverb's polarity is any word, as an input's", reverb + 2 * RVB_POLARITY, WORD, 0, 0xFFFF, "", {2}},
+        {"the effect level bars run from 0 to 100", reverb + 2 * RVB_VOL_PERCENT, WORD, 0, 100,
+         "reverb effect level"},
+        {"the effect limiter runs from 0 to 100", reverb + 2 * RVB_LIMIT, WORD, 0, 100, "reverb limiter"},
+        // Mode words.
+        {"the mute word has bits 0 to 6", MUTE, WORD, 0, 0x7F, "mute bits"},
+        {"the work mode is Auto, Voice or Dance; another word lights no mode", HI_MODE, WORD, 0, 2, "work mode"},
+        {"the microphone EQ bypass light is lit for any word but 0, and the unit is told the low byte",
+         MIC_EQ_BYPASS, WORD, 0, 255, "microphone EQ bypass"},
+        {"both microphones are edited together for any word but 0, and the unit is told the low byte", MIC_A, WORD,
+         0, 255, "microphones together"},
+        {"the microphone level bars run from 0 to 100", VOL_PERCENT0, WORD, 0, 100, "microphone level"},
+        {"the microphone limiter runs from 0 to 100", LIMIT0, WORD, 0, 100, "microphone limiter"},
     };
-    for (const auto& c : cases) {
-        BSTM image = good;
-        Put(image, c.offset, c.value, c.word);
-        EXPECT_EQ(FaultOf(image), c.fault) << "block offset " << c.offset << " value " << c.value;
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.why);
+        auto fault = [&](long value) {
+            BSTM image = good;
+            Put(image, r.offset, unsigned(value) & 0xFFFF, r.width != BYTE);
+            return FaultOf(image);
+        };
+        auto refused = [&](long value) { return std::string(r.name) + ' ' + std::to_string(value); };
+        std::vector<long> taken = r.alsoTaken;
+        taken.push_back(r.lowest);
+        taken.push_back(r.highest);
+        for (long v : taken)
+            EXPECT_EQ(fault(v), "none") << v;
+        std::vector<long> outside = r.alsoRefused;
+        if (r.lowest > Bottom(r.width))
+            outside.push_back(r.lowest - 1);
+        if (r.highest < Top(r.width))
+            outside.push_back(r.highest + 1);
+        if (r.width == SIGNED && r.highest < Top(r.width))
+            outside.push_back(Top(r.width));
+        for (long v : outside)
+            EXPECT_EQ(fault(v), refused(v)) << v;
+        EXPECT_EQ(outside.empty(), std::string(r.name).empty()) << "a row with nothing refused names no field";
     }
 }
 
@@ -170,10 +267,10 @@ TEST(ImageCheck, PresetFileReaderSaysWhy)
     ContentFault why;
     ASSERT_TRUE(ReadPresetFile(file, &why).has_value());
     EXPECT_EQ(why.kind, ContentFault::NONE);
-    Put(file, InputBase(1) + IN_POLARITY, 5);
+    Put(file, InputBase(1) + IN_FBT, 7);
     EXPECT_FALSE(ReadPresetFile(file, &why).has_value());
     EXPECT_EQ(why.kind, ContentFault::DAMAGED);
-    EXPECT_EQ(why.field.Text(), "input B polarity 5");
+    EXPECT_EQ(why.field.Text(), "input B feedback suppression 7");
     file.push_back(0);
     EXPECT_FALSE(ReadPresetFile(file, &why).has_value());
     EXPECT_EQ(why.kind, ContentFault::WRONG_SIZE);

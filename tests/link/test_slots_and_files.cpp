@@ -2,6 +2,7 @@
 
 #include "link/Lunitcontrol.h"
 #include "link/UnitFiles.h"
+#include "tools/unit-sim/VariedBlock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -202,22 +203,31 @@ TEST(UnitFile, EmptyUnit)
     }
 }
 
-// The memory of a slot as the unit returns it: a parameter block of its
-// own (the default with the slot's name and byte 0) and five bytes behind.
+// The memory of a slot as the unit returns it, whatever it holds: every
+// byte a value of its own (chunk k's byte j is slot + k + j).
 BSTM SlotMemory(int slot)
 {
-    const ParamBlock& d = LUnitControl::DefaultBlock();
-    BSTM memory(d.begin(), d.end());
+    BSTM memory;
+    for (int k = 0; k < 32; ++k)
+        for (int j = 0; j < (k < 31 ? 50 : 21); ++j)
+            memory.push_back(static_cast<std::uint8_t>(slot + k + j));
+    return memory;
+}
+
+// The memory of a slot that holds what a unit may hold, much of it past
+// the controls, and every byte the editor carries a value of its own: its
+// parameter block and five bytes behind.
+BSTM UnitSlotMemory(int slot)
+{
+    BSTM memory = UnitMemoryBlock(1 + slot % 2);
     memory[0] = static_cast<std::uint8_t>(slot);
-    memory[1] = 'S';
-    memory[2] = static_cast<std::uint8_t>('0' + slot % 10);
     for (std::uint8_t i = 0; i < 5; ++i)
-        memory.push_back(static_cast<std::uint8_t>(slot + i));
+        memory.push_back(static_cast<std::uint8_t>(slot * 7 + i));
     return memory;
 }
 
 // A unit with slots 2 and 17 stored, read back chunk by chunk.
-LUnitControl UnitWithTwoSlots()
+LUnitControl UnitWithTwoSlots(BSTM (*memoryOf)(int) = UnitSlotMemory)
 {
     LUnitControl m;
     BSTM flags(16, 0);
@@ -228,7 +238,7 @@ LUnitControl UnitWithTwoSlots()
     info[18] = 0x42;
     m.SetUnitInfo(info);
     for (int slot : {2, 17}) {
-        const BSTM memory = SlotMemory(slot);
+        const BSTM memory = memoryOf(slot);
         for (int k = 0; k < 32; ++k) {
             BSTM chunk{static_cast<std::uint8_t>(k)};
             for (int j = 0; j < (k < 31 ? 50 : 21); ++j)
@@ -239,27 +249,46 @@ LUnitControl UnitWithTwoSlots()
     return m;
 }
 
+// The file holds every byte of the unit's memory, whatever it is; what a
+// unit may hold, past the controls too, the reader takes back whole, and
+// memory that holds what no unit may is refused at its first record.
 TEST(UnitFile, StoredSlotsAndInformation)
 {
-    const LUnitControl m = UnitWithTwoSlots();
-    const BSTM file = m.BuildUnitFile();
-    ASSERT_EQ(file.size(), 26793u);
-    EXPECT_EQ(file[16], 1);
-    EXPECT_EQ(file[34], 0x42);
-    for (int slot : {2, 17}) {
-        const std::size_t at = 35 + 1574 * std::size_t(slot - 1);
-        EXPECT_EQ(file[at], slot);
-        EXPECT_EQ(BSTM(file.begin() + std::ptrdiff_t(at + 1), file.begin() + std::ptrdiff_t(at + 1572)), SlotMemory(slot))
-            << "slot " << slot;
-    }
-    EXPECT_EQ(file[35], 100);            // slot 1 not stored
+    const struct {
+        const char* what;
+        BSTM (*memoryOf)(int);
+        bool takenBack;
+    } memories[] = {{"any bytes", SlotMemory, false}, {"a unit's own values", UnitSlotMemory, true}};
+    for (const auto& c : memories) {
+        SCOPED_TRACE(c.what);
+        const LUnitControl m = UnitWithTwoSlots(c.memoryOf);
+        const BSTM file = m.BuildUnitFile();
+        ASSERT_EQ(file.size(), 26793u);
+        EXPECT_EQ(file[16], 1);
+        EXPECT_EQ(file[34], 0x42);
+        for (int slot : {2, 17}) {
+            const std::size_t at = 35 + 1574 * std::size_t(slot - 1);
+            EXPECT_EQ(file[at], slot);
+            EXPECT_EQ(BSTM(file.begin() + std::ptrdiff_t(at + 1), file.begin() + std::ptrdiff_t(at + 1572)),
+                      c.memoryOf(slot))
+                << "slot " << slot;
+        }
+        EXPECT_EQ(file[35], 100);  // slot 1 not stored
 
-    const auto back = ReadUnitFile(file);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->info, m.GetUnitInfo());
-    EXPECT_EQ(back->records[1], m.GetSlotRecord(2));
-    for (std::size_t r = 0; r < 17; ++r)
-        EXPECT_EQ(IsUnitRecordToSend(*back, r), r == 1 || r == 16) << r;
+        ContentFault why;
+        const auto back = ReadUnitFile(file, &why);
+        ASSERT_EQ(back.has_value(), c.takenBack) << why.field.Text();
+        if (!back) {
+            EXPECT_EQ(why.kind, ContentFault::DAMAGED);
+            EXPECT_EQ(why.record, 2);
+            continue;
+        }
+        EXPECT_EQ(back->info, m.GetUnitInfo());
+        EXPECT_EQ(back->records[1], m.GetSlotRecord(2));
+        EXPECT_EQ(back->records[16], m.GetSlotRecord(17));
+        for (std::size_t r = 0; r < 17; ++r)
+            EXPECT_EQ(IsUnitRecordToSend(*back, r), r == 1 || r == 16) << r;
+    }
 }
 
 TEST(UnitFile, SaveWritesTheFileAtomically)
@@ -306,24 +335,25 @@ TEST(UnitFile, ARecordToWriteWithAValueOutOfRangeRefusesTheWholeFile)
     const BSTM good = UnitWithTwoSlots().BuildUnitFile();
     const std::size_t rec17 = 35 + 1574 * 16;
     // Record byte 2 + i is image byte i, block byte i + 1.
-    const std::size_t polarity = BlockLayout::InputBase(1) + BlockLayout::IN_POLARITY + 1;
+    const std::size_t fbt = BlockLayout::InputBase(1) + BlockLayout::IN_FBT + 1;
     BSTM damaged = good;
-    damaged[rec17 + polarity] = 3;
+    damaged[rec17 + fbt] = 7;
+    damaged[rec17 + fbt + 1] = 0;
     ContentFault why;
     EXPECT_FALSE(ReadUnitFile(damaged, &why).has_value());
     EXPECT_EQ(why.kind, ContentFault::DAMAGED);
     EXPECT_EQ(why.record, 17);
-    EXPECT_EQ(why.field.Text(), "input B polarity 3");
+    EXPECT_EQ(why.field.Text(), "input B feedback suppression 7");
 
     // Records that are not written back are carried as they are: an empty
     // one, one of erased memory, one of another slot.
     BSTM skipped = good;
     const std::size_t rec1 = 35, rec2 = 35 + 1574, rec3 = 35 + 1574 * 2;
-    skipped[rec1 + polarity] = 3;  // all 100 but here
+    skipped[rec1 + fbt] = 7;  // all 100 but here
     skipped[rec2 + 1] = 0xFF;
-    skipped[rec2 + polarity] = 3;
+    skipped[rec2 + fbt] = 7;
     skipped[rec3] = 9;
-    skipped[rec3 + polarity] = 3;
+    skipped[rec3 + fbt] = 7;
     EXPECT_TRUE(ReadUnitFile(skipped, &why).has_value());
     EXPECT_EQ(why.kind, ContentFault::NONE);
 

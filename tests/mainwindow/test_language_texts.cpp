@@ -1,5 +1,7 @@
 #include "mainwindow/LanguageTexts.h"
 
+#include "link/ImageCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -97,7 +99,25 @@ const char *const kEnglishKeyOrder =
     // lost in, in all three lists.
     "SID_INFO_ERROR_SAVE SID_FILE_NOT_FOUND SID_FOLDER_NOT_FOUND SID_FILE_NO_READ SID_FILE_NO_WRITE "
     "SID_FILE_NOT_REGULAR SID_FILE_DISK_FULL SID_FILE_READ_ERROR SID_FILE_WRITE_ERROR SID_FILE_WRONG_SIZE "
-    "SID_FILE_NOT_UNIT SID_FILE_DAMAGED SID_FILE_DAMAGED_RECORD SID_FILE_NO_PRESET SID_DOWNLOAD_CUT "
+    "SID_FILE_NOT_UNIT SID_FILE_DAMAGED SID_FILE_DAMAGED_RECORD SID_FILE_NO_PRESET "
+    // Refusals in the language shown: the field a file was refused for,
+    // term by term; a unit file too short, a folder not to be written, and a
+    // saved file that Open or Download will refuse, in all three lists.
+    "SID_FILE_TOO_SHORT SID_FOLDER_NO_WRITE SID_SAVED_OPEN_REFUSES SID_SAVED_DOWNLOAD_REFUSES "
+    "SID_FIELD_INPUT SID_FIELD_OUTPUT SID_FIELD_LAYOUT_B SID_FIELD_BAND SID_FIELD_ALLPASS "
+    "SID_FIELD_LOW_CUT SID_FIELD_HIGH_CUT SID_FIELD_GAIN SID_FIELD_FREQUENCY SID_FIELD_Q "
+    "SID_FIELD_TYPE SID_FIELD_SLOPE SID_FIELD_NOISE_GATE SID_FIELD_EXCITER SID_FIELD_ENHANCER "
+    "SID_FIELD_LOW_GAIN SID_FIELD_LOW_FREQUENCY SID_FIELD_HIGH_GAIN SID_FIELD_HIGH_FREQUENCY "
+    "SID_FIELD_LIMITER SID_FIELD_FEEDBACK SID_FIELD_INPUT_SELECT SID_FIELD_VOD_LEVEL "
+    "SID_FIELD_BGM_LEVEL SID_FIELD_MIX_MICROPHONES SID_FIELD_MIX_MUSIC SID_FIELD_MIX_ECHO "
+    "SID_FIELD_MIX_REVERB SID_FIELD_COMP_RATIO SID_FIELD_COMP_ATTACK SID_FIELD_COMP_RELEASE "
+    "SID_FIELD_COMP_THRESHOLD SID_FIELD_DELAY SID_FIELD_DELAY_N SID_FIELD_GAIN_CONTROL "
+    "SID_FIELD_ECHO_EQ SID_FIELD_REVERB_EQ SID_FIELD_ECHO SID_FIELD_REVERB SID_FIELD_PRE_DELAY "
+    "SID_FIELD_REPEAT SID_FIELD_REPEAT_N SID_FIELD_LEVEL SID_FIELD_DOUBLE SID_FIELD_STEREO "
+    "SID_FIELD_REFLECTION SID_FIELD_TIME SID_FIELD_EFFECT_LEVEL SID_FIELD_MUTE_BITS "
+    "SID_FIELD_WORK_MODE SID_FIELD_MIC_EQ_BYPASS SID_FIELD_MICS_TOGETHER SID_FIELD_MIC_LEVEL "
+    "SID_FIELD_MIC_LIMITER SID_FIELD_IMAGE_LENGTH "
+    "SID_DOWNLOAD_CUT "
     // How a transfer ended, in all three lists.
     "SID_DOWNLOAD_CUT_UNCONFIRMED SID_DOWNLOAD_DONE SID_UPLOAD_CUT SID_STORE_CUT "
     ;
@@ -245,9 +265,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 379);
-    EXPECT_EQ(simplified.size(), 372);
-    EXPECT_EQ(traditional.size(), 340);
+    EXPECT_EQ(english.size(), 438);
+    EXPECT_EQ(simplified.size(), 431);
+    EXPECT_EQ(traditional.size(), 399);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 
@@ -269,6 +289,24 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
 
     for (const QString &language : {EN, GB, BIG5})
         EXPECT_EQ(texts.lines(language).value(0), QStringLiteral("SID_DISCONNECT"));
+}
+
+// A refused file names its field term by term; each term is in all three
+// lists, and the English list says what the checker's own English says.
+TEST(LanguageTexts, EveryTermOfARefusedFieldInEachLanguage)
+{
+    const LanguageTexts texts;
+    const QString missing = textIn(EN, QStringLiteral("SID_DISCONNECT"));
+    for (const std::string &term : FieldTermKeys()) {
+        const QString key = QStringLiteral("SID_FIELD_") + QString::fromStdString(term);
+        for (const QString &language : {EN, GB, BIG5})
+            EXPECT_TRUE(texts.keys(language).contains(key)) << qPrintable(language) << " " << term;
+        EXPECT_EQ(textIn(EN, key), QString::fromStdString(FieldTermEnglish(term))) << term;
+        EXPECT_NE(textIn(GB, key), missing) << term;
+        EXPECT_EQ(textIn(GB, key).contains(QLatin1String("%1")), textIn(EN, key).contains(QLatin1String("%1"))) << term;
+        EXPECT_EQ(textIn(BIG5, key).contains(QLatin1String("%1")), textIn(EN, key).contains(QLatin1String("%1")))
+            << term;
+    }
 }
 
 TEST(LanguageTexts, RepeatedKeysAndSectionComments)

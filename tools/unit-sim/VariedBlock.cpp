@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 
 using namespace BlockLayout;
 
@@ -18,6 +19,7 @@ public:
         const auto& d = LUnitControl::DefaultBlock();
         block.assign(d.begin(), d.end());
     }
+    Varier(int variant, BSTM start) : variant(variant == 2 ? 2 : 1), block(std::move(start)) {}
 
     // A value in lo..hi other than the default's (and, for variant 2, other
     // than variant 1's); with two values variant 2 keeps the default.
@@ -77,12 +79,11 @@ constexpr std::size_t Rec(int band) { return std::size_t(BAND_RECORD_SIZE) * std
 
 }  // namespace
 
-BSTM VariedBlock(int variant)
-{
-    Varier v(variant);
-    const char* name = v.variant == 1 ? "Varied1" : "Other 2";
-    std::memcpy(&v.block[NAME], name, NAME_LEN);
+namespace {
 
+// Every parameter the editor shows, each inside the range of its control.
+void VaryShown(Varier& v)
+{
     for (int c = CH_IN_A; c <= CH_IN_C; ++c) {
         const std::size_t base = InputBase(c);
         const int bands = c == CH_IN_C ? 10 : 20;
@@ -161,5 +162,77 @@ BSTM VariedBlock(int variant)
     v.vary(LIMIT0, 60, 100);
     v.vary(VOL_PERCENT0, 0, 55);
     v.vary(WORK_STATUS, 0, 2);
+}
+
+}  // namespace
+
+BSTM VariedBlock(int variant)
+{
+    Varier v(variant);
+    const char* name = v.variant == 1 ? "Varied1" : "Other 2";
+    std::memcpy(&v.block[NAME], name, NAME_LEN);
+    VaryShown(v);
+    return v.block;
+}
+
+BSTM UnitMemoryBlock(int variant)
+{
+    const int k = variant == 2 ? 2 : 1;
+    // Every byte first takes a value of its own, different in each variant.
+    BSTM start(LUnitControl::DefaultBlock().size());
+    for (std::size_t i = 0; i < start.size(); ++i)
+        start[i] = std::uint8_t(i * 29 + std::size_t(k) * 101 + 7);
+    const BSTM carried = start;
+    Varier v(k, start);
+    VaryShown(v);
+    auto word = [&v](std::size_t off, int value) { v.setWord(off, value & 0xFFFF); };
+    auto keep = [&v, &carried](std::size_t off, std::size_t n) {
+        std::copy_n(carried.begin() + std::ptrdiff_t(off), n, v.block.begin() + std::ptrdiff_t(off));
+    };
+
+    for (int c = CH_IN_A; c <= CH_IN_C; ++c) {
+        const std::size_t base = InputBase(c);
+        // A cut record's gain and Q travel nowhere; the key shift is never
+        // sent.
+        const std::size_t cut = base + Rec(c == CH_IN_C ? MUSIC_LOW_CUT_BAND : MIC_LOW_CUT_BAND);
+        keep(cut, 2);
+        keep(cut + 4, 1);
+        if (c == CH_IN_C)
+            keep(base + IN_KEYSHIFT, 2);
+        // Signed exciter and enhancer gains below 0.
+        word(base + IN_LOW_GAIN, -v.pick(1, 128, 1));
+        word(base + IN_HIGH_GAIN, -v.pick(1, 128, 1));
+        // The gate on for a word other than 1; the polarity any word.
+        v.vary(base + IN_GATE, 2, 255);
+        word(base + IN_POLARITY, 0x1234 * (c + 1) + k);
+        // What no control shows, as the commands carry it: the
+        // microphones' own limiter words, the music feedback suppression.
+        if (IsMic(c))
+            v.vary(base + IN_LIMIT, 101, 255);
+        else
+            v.vary(base + IN_FBT, 7, 255);
+    }
+    for (int ch = CH_OUT_FIRST; ch <= CH_OUT_LAST; ++ch) {
+        const std::size_t a = OutABase(ch);
+        // A threshold above the end of its bar, as the factory default's.
+        v.vary(a + OUT_COMP + 6, 121, 220);
+        word(a + OUT_POLARITY, 0x8001 + ch * k);
+    }
+    // The woofer's cuts beyond the end of their bars, in both layouts.
+    for (std::size_t base : {OutABase(5), OutBBase(5)}) {
+        for (int band : {OUT_LOW_CUT_BAND, OUT_HIGH_CUT_BAND}) {
+            v.vary(base + Rec(band) + 2, 141, 300);
+            keep(base + Rec(band), 2);
+            keep(base + Rec(band) + 4, 1);
+        }
+    }
+    // The echo as type 2 and stereo by words other than 1.
+    v.vary(ECHO_WORDS + 2 * ECHO_TYPE, 2, 255);
+    word(ECHO_WORDS + 2 * ECHO_STEREO, 0x0102 * (k + 1));
+    word(RVB_WORDS + 2 * RVB_POLARITY, 0xFFFF - k);
+    // Outputs 1 to 4 keep their lights: no all-mute bit, which a save clears.
+    word(MUTE, k == 1 ? 0x7E : 0x2A);
+    v.vary(MIC_EQ_BYPASS, 2, 255);
+    v.vary(MIC_A, 2, 255);
     return v.block;
 }
