@@ -270,7 +270,9 @@ TEST_F(FileCheckE2eTest, AUnitsOwnStateSavesAndOpensAgain)
     ASSERT_TRUE(WaitTransferDone());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_GT(CommandsReceived(), sent) << "the file was not sent";
-    EXPECT_EQ(ModelDifference(block), 0u) << "the model is not the file";
+    // The unit keeps of each value what its command carries (a byte of a
+    // word, a polarity as on or off); the window shows what the unit holds.
+    EXPECT_EQ(ModelDifference(sim.Block()), 0u) << "the model is not what the unit holds";
     ExpectQuiet();
 }
 
