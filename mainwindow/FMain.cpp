@@ -329,9 +329,9 @@ void TfmMain::fitToScreen()
         return std::clamp(offset, 0, OffsetWithin(spare, ratio));
     };
     const int x = area.left()
-        + within(placed.left() - area.left(), area.width(), margins.left(), width(), margins.right());
+        + within(placed.left() - area.left(), area.width(), margins.left(), fitted.width(), margins.right());
     const int y = area.top()
-        + within(placed.top() - area.top(), area.height(), margins.top(), height(), margins.bottom());
+        + within(placed.top() - area.top(), area.height(), margins.top(), fitted.height(), margins.bottom());
     if (x != placed.left() || y != placed.top())
         move(x, y);
 }
