@@ -102,6 +102,13 @@ protected:
 
     bool FrameWithinDevicePixels(const FitCase& c) const { return DeviceArea(c).contains(DeviceFrame(c)); }
 
+    // The window's own area, in device pixels, lies within the screen's.
+    void ExpectWithinDevicePixels(const FitCase& c)
+    {
+        EXPECT_LE(main->width() * c.ratio, c.device.width()) << main->width() << " wide";
+        EXPECT_LE(main->height() * c.ratio, c.device.height()) << main->height() << " high";
+    }
+
     std::string Shown(const FitCase& c) const
     {
         const QRect f = DeviceFrame(c);
@@ -121,6 +128,8 @@ TEST_P(WindowFit, TheWindowNeverReachesPastTheScreenInDevicePixels)
     // As a window manager shows it at first: without a frame.
     main->setWindowFlag(Qt::FramelessWindowHint);
     ASSERT_NO_FATAL_FAILURE(ShowOn(c.ratio, c.device));
+    const QRect area = main->screen()->availableGeometry();
+    ExpectWithinDevicePixels(c);
     EXPECT_TRUE(FrameWithinDevicePixels(c)) << Shown(c);
     // Nor is it smaller than it needs to be.
     const int widest = int(c.device.width() / c.ratio);
@@ -141,8 +150,10 @@ TEST_P(WindowFit, TheWindowNeverReachesPastTheScreenInDevicePixels)
     // pixels, rounded.
     const int margin = qRound(2 / c.ratio);
     ASSERT_EQ(main->frameGeometry(), main->geometry().marginsAdded(QMargins(margin, margin, margin, margin)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FrameWithinDevicePixels(c); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return area.contains(main->frameGeometry()) && FrameWithinDevicePixels(c); }, 5000))
         << "the framed window spreads beyond its screen: " << Shown(c);
+    ExpectWithinDevicePixels(c);
     if (unframed.width() < TfmMain::kDesignWidth) {
         EXPECT_LT(main->width(), unframed.width()) << "the frame was not counted";
     }
