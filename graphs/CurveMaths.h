@@ -2,8 +2,11 @@
 // every curve point. Where the compiler can, it is built twice, for every
 // x86-64 processor and for those with wide vector units (x86-64-v3), and the
 // processor's own copy is chosen when first asked for. Neither copy fuses a
-// multiply with an add, so both give the same bits: a curve reads the same
-// on every machine.
+// multiply with an add, so from the same coefficients and angles both give
+// the same bits: which copy runs never changes a curve. The angles here and
+// the coefficients come from the C maths library (cos, sin, pow, tan), which
+// itself picks code by the processor, and whose results may differ in the
+// last bit from one machine to another: so may a curve's last bits.
 #pragma once
 
 #include "graphs/Plot.h"

@@ -276,6 +276,14 @@ int LogicalWithin(int device, qreal ratio)
 {
     return std::max(0, static_cast<int>(std::floor(device / ratio + 1e-9)));
 }
+// The largest logical offset whose device pixels are at most `device`, or 0.
+int OffsetWithin(int device, qreal ratio)
+{
+    int offset = std::max(0, static_cast<int>(std::floor((device + 1) / ratio)));
+    while (offset > 0 && MostDevicePixels(offset, ratio) > device)
+        --offset;
+    return offset;
+}
 }  // namespace
 
 QMargins TfmMain::frameMargins() const
@@ -310,13 +318,22 @@ void TfmMain::fitToScreen()
         resize(fitted);
     if (!isVisible())
         return;
-    // A window the window system placed partly off the area comes onto it.
+    // A window the window system placed partly off the area comes onto it,
+    // counted in device pixels too: the frame's offset from the area's edge
+    // may take only what the area has beyond the most the frame and the
+    // window may cover.
     const QRect placed = frameGeometry();
-    if (!area.contains(placed)) {
-        const int x = std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width()));
-        const int y = std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height()));
+    auto within = [ratio](int offset, int areaLength, int before, int length, int after) {
+        const int spare = FewestDevicePixels(areaLength, ratio) - MostDevicePixels(before, ratio)
+            - MostDevicePixels(length, ratio) - MostDevicePixels(after, ratio);
+        return std::clamp(offset, 0, OffsetWithin(spare, ratio));
+    };
+    const int x = area.left()
+        + within(placed.left() - area.left(), area.width(), margins.left(), fitted.width(), margins.right());
+    const int y = area.top()
+        + within(placed.top() - area.top(), area.height(), margins.top(), fitted.height(), margins.bottom());
+    if (x != placed.left() || y != placed.top())
         move(x, y);
-    }
 }
 
 void TfmMain::refitOnNewFrame()

@@ -104,8 +104,9 @@ TEST_P(FilterKinds, ResponseMatchesTheAnalogSectionEverywhere) {
 }
 
 // The inner loop's two copies, for every processor and for wide vector
-// units: the same bits at every point, so the test above holds for both and
-// a curve reads the same on every machine.
+// units: from the same coefficients, the same bits at every point, so the
+// test above holds for both and the copy a processor picks never changes a
+// curve.
 TEST_P(FilterKinds, BothCopiesGiveTheSameBits) {
   const curvemaths::Kernel wide = curvemaths::WideKernel();
   if (!wide) GTEST_SKIP() << "this build or this processor has no copy for wide vector units";

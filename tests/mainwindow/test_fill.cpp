@@ -128,7 +128,11 @@ TEST_F(FillTest, MicrophonePanelFollowsTheMicAWord)
 
 TEST_F(FillTest, MicrophoneLevelCaptionAndGainViewFollowTheMicrophoneMode)
 {
-    const auto [apart, together] = MicModeBlocks();
+    // Named references rather than structured bindings: the lambdas below
+    // capture them, which clang before 16 refuses for bindings.
+    const MicModes modes = MicModeBlocks();
+    const auto& apart = modes.apart;
+    const auto& together = modes.together;
     auto caption = [this] { return Get<Label>("lbGainInA")->text(); };
     auto viewShows = [this](int ch) {
         return main->PlotOf(9)->Block(0)->response == main->PlotOf(ch)->Block(Plot::kTotalBlock)->response;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,17 +82,46 @@ void PrintTo(const FitCase& c, std::ostream* os)
 
 class WindowFit : public WindowScale, public ::testing::WithParamInterface<FitCase> {
 protected:
+    // The screen's whole area in device pixels; a screen's origin is the
+    // same in logical and in device pixels.
+    QRect DeviceArea(const FitCase& c) const { return {main->screen()->geometry().topLeft(), c.device}; }
+
+    // Where the window system holds the window and its frame, in device
+    // pixels: Qt hands it the window's logical rectangle scaled by the
+    // ratio from the screen's origin, each number rounded, and the
+    // offscreen platform draws a frame 2 device pixels wide on each side of
+    // a framed window.
+    QRect DeviceFrame(const FitCase& c) const
+    {
+        const QPoint origin = main->screen()->geometry().topLeft();
+        const QRect client = main->geometry();
+        const QRect device(origin + (client.topLeft() - origin) * c.ratio, client.size() * c.ratio);
+        const bool framed = !(main->windowHandle()->flags() & Qt::FramelessWindowHint);
+        return framed ? device.marginsAdded(QMargins(2, 2, 2, 2)) : device;
+    }
+
+    bool FrameWithinDevicePixels(const FitCase& c) const { return DeviceArea(c).contains(DeviceFrame(c)); }
+
     // The window's own area, in device pixels, lies within the screen's.
     void ExpectWithinDevicePixels(const FitCase& c)
     {
         EXPECT_LE(main->width() * c.ratio, c.device.width()) << main->width() << " wide";
         EXPECT_LE(main->height() * c.ratio, c.device.height()) << main->height() << " high";
     }
+
+    std::string Shown(const FitCase& c) const
+    {
+        const QRect f = DeviceFrame(c);
+        const QRect a = DeviceArea(c);
+        return "frame " + std::to_string(f.width()) + "x" + std::to_string(f.height()) + " at "
+            + std::to_string(f.left() - a.left()) + "," + std::to_string(f.top() - a.top()) + " in device pixels on "
+            + std::to_string(a.width()) + "x" + std::to_string(a.height());
+    }
 };
 
 // The logical area of a screen at a fractional scale is rounded, often up
-// (1600 / 1.5 = 1066.67 -> 1067): the window never takes that extra part
-// pixel, before a window manager frames it and after.
+// (1600 / 1.5 = 1066.67 -> 1067): the window, frame and all, never takes
+// that extra part pixel, before a window manager frames it and after.
 TEST_P(WindowFit, TheWindowNeverReachesPastTheScreenInDevicePixels)
 {
     const FitCase c = GetParam();
@@ -100,6 +130,7 @@ TEST_P(WindowFit, TheWindowNeverReachesPastTheScreenInDevicePixels)
     ASSERT_NO_FATAL_FAILURE(ShowOn(c.ratio, c.device));
     const QRect area = main->screen()->availableGeometry();
     ExpectWithinDevicePixels(c);
+    EXPECT_TRUE(FrameWithinDevicePixels(c)) << Shown(c);
     // Nor is it smaller than it needs to be.
     const int widest = int(c.device.width() / c.ratio);
     const int highest = int(c.device.height() / c.ratio);
@@ -115,8 +146,13 @@ TEST_P(WindowFit, TheWindowNeverReachesPastTheScreenInDevicePixels)
     handle->setPosition(handle->position() + QPoint(2, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry() != main->geometry(); }, 5000))
         << "the window never got its frame";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(main->frameGeometry()); }, 5000))
-        << "the framed window spreads beyond its screen";
+    // The frame as Qt shows it in logical pixels is the platform's 2 device
+    // pixels, rounded.
+    const int margin = qRound(2 / c.ratio);
+    ASSERT_EQ(main->frameGeometry(), main->geometry().marginsAdded(QMargins(margin, margin, margin, margin)));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return area.contains(main->frameGeometry()) && FrameWithinDevicePixels(c); }, 5000))
+        << "the framed window spreads beyond its screen: " << Shown(c);
     ExpectWithinDevicePixels(c);
     if (unframed.width() < TfmMain::kDesignWidth) {
         EXPECT_LT(main->width(), unframed.width()) << "the frame was not counted";
