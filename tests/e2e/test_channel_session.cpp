@@ -3,6 +3,7 @@
 // editor's model; keys, as the window system reports them, step and send
 // as often as the user struck them.
 #include "SessionFixture.h"
+#include "common/X11Keys.h"
 
 #include <QSignalSpy>
 
@@ -90,26 +91,12 @@ TEST_F(ChannelSessionTest, EveryFamilyMovedOnceLeavesTheUnitHoldingTheModel)
     EXPECT_EQ(sim.Block()[BlockLayout::MUTE], model.Block()[BlockLayout::MUTE]);
 }
 
-// How X11 reports keys: a held key repeats as release/press pairs stamped
-// alike (each half takes the server's clock, so they may lie a millisecond
-// apart), flagged as repeats only when the platform finds both halves
-// together; a pair seen apart comes as an unflagged release and press.
-struct Key {
-    QEvent::Type type;
-    bool repeat;  // as the window system flags it
-    quint64 time;
-};
-constexpr QEvent::Type kPress = QEvent::KeyPress;
-constexpr QEvent::Type kRelease = QEvent::KeyRelease;
-
 // Sends a key where the keyboard focus is, stamped from `base`.
-void SendKey(const Key& k, Qt::Key code, quint64 base)
+void SendKey(const KeyStroke& k, Qt::Key code, quint64 base)
 {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
-    QKeyEvent e(k.type, code, Qt::NoModifier, code == Qt::Key_Space ? QStringLiteral(" ") : QString(), k.repeat);
-    e.setTimestamp(base + k.time);
-    QApplication::sendEvent(focus, &e);
+    SendKeyStroke(focus, k, code, base);
 }
 
 // Taps of Space on a stepping button that has the focus, short or held,
@@ -122,7 +109,7 @@ TEST_F(ChannelSessionTest, EveryTapOfSpaceOnAFocusedStepButtonStepsOnceAndTheUni
     const struct {
         const char* name;
         const char* button;
-        std::vector<Key> keys;
+        std::vector<KeyStroke> keys;
         int taps;
     } rows[] = {
         {"two short taps", "rzbMicLimitAdd", {{kPress, false, 100}, {kRelease, false, 180}, {kPress, false, 400},
@@ -171,7 +158,7 @@ TEST_F(ChannelSessionTest, EveryTapOfSpaceOnAFocusedStepButtonStepsOnceAndTheUni
         QSignalSpy linkPressed(Get<QAbstractButton>("rzbMenuLink"), &QAbstractButton::pressed);
         sim.ClearReceived();
 
-        for (const Key& k : row.keys)
+        for (const KeyStroke& k : row.keys)
             ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Space, base));
         base += 100000;
         EXPECT_TRUE(button->hasFocus()) << "the focus left the button";
@@ -198,7 +185,7 @@ TEST_F(ChannelSessionTest, AnArrowKeyHeldOnADelayBarSendsOnceOnItsRealRelease)
         const char* page;
         const char* bar;
         int id;
-        std::vector<Key> hold;  // from the first press to the last repeat
+        std::vector<KeyStroke> hold;  // from the first press to the last repeat
     } rows[] = {
         {"the first repeat seen apart", "rzbMenuOut3", "isDelayOut3", 5,
          {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, true, 630}, {kPress, true, 630}}},
@@ -225,7 +212,7 @@ TEST_F(ChannelSessionTest, AnArrowKeyHeldOnADelayBarSendsOnceOnItsRealRelease)
         };
         const int start = bar->Position();
 
-        for (const Key& k : row.hold)
+        for (const KeyStroke& k : row.hold)
             ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Up, base));
         ASSERT_TRUE(Settle());
         EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 0u) << "sent while the key was held";
@@ -237,7 +224,7 @@ TEST_F(ChannelSessionTest, AnArrowKeyHeldOnADelayBarSendsOnceOnItsRealRelease)
         EXPECT_EQ(sim.ReceivedCount(CmdCode::DELAY), 1u);
         EXPECT_EQ(unitHolds(), bar->Position());
 
-        for (const Key& k : {Key{kPress, false, 1300}, Key{kRelease, false, 1360}})
+        for (const KeyStroke& k : {KeyStroke{kPress, false, 1300}, KeyStroke{kRelease, false, 1360}})
             ASSERT_NO_FATAL_FAILURE(SendKey(k, Qt::Key_Up, base));
         EXPECT_TRUE(WaitFor([&] { return sim.ReceivedCount(CmdCode::DELAY) >= 2; })) << "the tap never sent";
         ASSERT_TRUE(Settle());

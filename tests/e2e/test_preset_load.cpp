@@ -78,20 +78,27 @@ std::vector<Untravelled> UntravelledFields()
 // Mute bits 1 (microphone A) and 2 (music): no command of a set sets them.
 constexpr std::uint8_t kInputMuteBits = 0x06;
 
+// A varied block (inside the controls' ranges) whose stretches that no
+// command of a set reaches hold bytes of their own, first + offset % spread;
+// the key shift and input A's limiter word keep the varied block's values.
+BSTM VariedWithOwnStretches(int variant, std::uint8_t first, unsigned spread)
+{
+    BSTM b = VariedBlock(variant);
+    const BSTM varied = b;
+    for (const Untravelled& u : UntravelledFields())
+        for (std::size_t i = 0; i < u.size; ++i)
+            b[u.offset + i] = std::uint8_t(first + (u.offset + i) % spread);
+    for (std::size_t off : {InputBase(CH_IN_C) + IN_KEYSHIFT, InputBase(CH_IN_A) + IN_LIMIT})
+        std::copy_n(varied.begin() + std::ptrdiff_t(off), 2, b.begin() + std::ptrdiff_t(off));
+    return b;
+}
+
 // The unit: every parameter off its default (inside the controls' ranges),
 // microphone A and music muted, and in each stretch that no command of a set
 // reaches, bytes of its own.
 BSTM UnitBlock()
 {
-    BSTM b = VariedBlock(1);
-    for (const Untravelled& u : UntravelledFields())
-        for (std::size_t i = 0; i < u.size; ++i)
-            b[u.offset + i] = std::uint8_t(0xA0 + (u.offset + i) % 61);
-    // The key shift and input A's limiter word keep the varied block's own
-    // values, inside their controls' ranges.
-    const BSTM varied = VariedBlock(1);
-    for (std::size_t off : {InputBase(CH_IN_C) + IN_KEYSHIFT, InputBase(CH_IN_A) + IN_LIMIT})
-        std::copy_n(varied.begin() + std::ptrdiff_t(off), 2, b.begin() + std::ptrdiff_t(off));
+    BSTM b = VariedWithOwnStretches(1, 0xA0, 61);
     b[MUTE] |= kInputMuteBits;
     return b;
 }
@@ -101,13 +108,7 @@ BSTM UnitBlock()
 // output unmuted, and the three reserved mode words of its own.
 BSTM FileImage()
 {
-    BSTM b = VariedBlock(2);
-    for (const Untravelled& u : UntravelledFields())
-        for (std::size_t i = 0; i < u.size; ++i)
-            b[u.offset + i] = std::uint8_t(0x11 + (u.offset + i) % 53);
-    const BSTM varied = VariedBlock(2);
-    for (std::size_t off : {InputBase(CH_IN_C) + IN_KEYSHIFT, InputBase(CH_IN_A) + IN_LIMIT})
-        std::copy_n(varied.begin() + std::ptrdiff_t(off), 2, b.begin() + std::ptrdiff_t(off));
+    BSTM b = VariedWithOwnStretches(2, 0x11, 53);
     b[MUTE] = 0;
     b[MUTE + 1] = 0;
     for (std::size_t off = WORK_STATUS; off < SIZE; ++off)

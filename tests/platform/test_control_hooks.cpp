@@ -1,4 +1,5 @@
 #include "common/Waits.h"
+#include "common/X11Keys.h"
 #include "platform/ControlHooks.h"
 #include "platform/Controls.h"
 
@@ -107,35 +108,26 @@ TEST_F(HooksTest, KeyPressIsSeenBeforeTheBarMovesAndOnlyTheLastReleaseCounts)
 // it, when the key is struck again later, or when the focus moves on.
 TEST_F(HooksTest, AHeldKeyEndsOnlyOnItsRealReleaseHoweverItsRepeatsArrive)
 {
-    struct Key {
-        QEvent::Type type;
-        bool repeat;  // as the platform flags it
-        quint64 time;
-    };
-    constexpr QEvent::Type press = QEvent::KeyPress;
-    constexpr QEvent::Type release = QEvent::KeyRelease;
     enum class End { Waited, StruckAgain, TabbedAway };
     const struct {
         const char* name;
-        std::vector<Key> hold;  // from the first press to the last repeat
+        std::vector<KeyStroke> hold;  // from the first press to the last repeat
         End end;
     } holds[] = {
         {"the first pair seen apart",
-         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630}},
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, true, 630}, {kPress, true, 630}},
          End::Waited},
         {"a later pair seen apart, its halves a millisecond apart",
-         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, false, 630}, {press, false, 631},
-          {release, true, 660}, {press, true, 660}},
+         {{kPress, false, 100}, {kRelease, true, 600}, {kPress, true, 600}, {kRelease, false, 630}, {kPress, false, 631},
+          {kRelease, true, 660}, {kPress, true, 660}},
          End::StruckAgain},
         {"every pair seen apart",
-         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, false, 630}, {press, false, 630}},
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, false, 630}, {kPress, false, 630}},
          End::TabbedAway},
     };
     quint64 base = 10000;
-    auto send = [&](QWidget* to, const Key& k, Qt::Key code = Qt::Key_Right) {
-        QKeyEvent e(k.type, code, Qt::NoModifier, QString(), k.repeat);
-        e.setTimestamp(base + k.time);
-        QCoreApplication::sendEvent(to, &e);
+    auto send = [&](QWidget* to, const KeyStroke& k, Qt::Key code = Qt::Key_Right) {
+        SendKeyStroke(to, k, code, base);
     };
     for (const auto& hold : holds) {
         SCOPED_TRACE(hold.name);
@@ -145,28 +137,28 @@ TEST_F(HooksTest, AHeldKeyEndsOnlyOnItsRealReleaseHoweverItsRepeatsArrive)
         log.Watch(bar, [this] { return bar->Position(); });
         ControlHooks::Of(bar)->onEnter = nullptr;
         Lines expected;
-        for (const Key& k : hold.hold) {
-            if (k.type == press)
+        for (const KeyStroke& k : hold.hold) {
+            if (k.type == kPress)
                 expected.push_back("press key " + std::to_string(bar->Position()));
             send(bar, k);
         }
         EXPECT_EQ(log.lines, expected) << "nothing came up while the key was held";
         EXPECT_TRUE(ControlHooks::Of(bar)->KeyHeld());
         const int end = bar->Position();
-        send(bar, {release, false, 900});
+        send(bar, {kRelease, false, 900});
         expected.push_back("release key " + std::to_string(end));
         switch (hold.end) {
         case End::Waited:
             break;
         case End::StruckAgain:
             // Struck again well after the release, before the wait ran out.
-            send(bar, {press, false, 1200});
+            send(bar, {kPress, false, 1200});
             expected.push_back("press key " + std::to_string(end));
-            send(bar, {release, false, 1260});
+            send(bar, {kRelease, false, 1260});
             expected.push_back("release key " + std::to_string(end + 1));
             break;
         case End::TabbedAway:
-            send(bar, {press, false, 1200}, Qt::Key_Tab);
+            send(bar, {kPress, false, 1200}, Qt::Key_Tab);
             ASSERT_TRUE(other->hasFocus());
             expected.push_back("exit bar");
             break;

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 #include "platform/Finder.h"
+#include "common/X11Keys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -212,26 +213,19 @@ TEST(LightButtons, ToggleBeforeTheHandlerAndNeverTakeTheFocus)
 // an unflagged release, which clicks, and a fresh press.
 TEST(ButtonKeys, AKeyPressedOnOneButtonNeverActsOnAnother)
 {
-    struct Key {
-        QEvent::Type type;
-        bool repeat;  // as the platform flags it
-        quint64 time;
-    };
-    constexpr QEvent::Type press = QEvent::KeyPress;
-    constexpr QEvent::Type release = QEvent::KeyRelease;
     const struct {
         const char* name;
-        std::vector<Key> keys;
+        std::vector<KeyStroke> keys;
     } holds[] = {
         {"the first pair seen apart",
-         {{press, false, 100}, {release, false, 600}, {press, false, 600}, {release, true, 630}, {press, true, 630},
-          {release, false, 900}}},
+         {{kPress, false, 100}, {kRelease, false, 600}, {kPress, false, 600}, {kRelease, true, 630}, {kPress, true, 630},
+          {kRelease, false, 900}}},
         {"a later pair seen apart",
-         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, false, 630}, {press, false, 630},
-          {release, true, 660}, {press, true, 660}, {release, false, 900}}},
+         {{kPress, false, 100}, {kRelease, true, 600}, {kPress, true, 600}, {kRelease, false, 630}, {kPress, false, 630},
+          {kRelease, true, 660}, {kPress, true, 660}, {kRelease, false, 900}}},
         {"a pair seen apart, its halves a millisecond apart",
-         {{press, false, 100}, {release, true, 600}, {press, true, 600}, {release, false, 630}, {press, false, 631},
-          {release, false, 900}}},
+         {{kPress, false, 100}, {kRelease, true, 600}, {kPress, true, 600}, {kRelease, false, 630}, {kPress, false, 631},
+          {kRelease, false, 900}}},
     };
     quint64 base = 10000;
     for (const auto& hold : holds) {
@@ -249,11 +243,9 @@ TEST(ButtonKeys, AKeyPressedOnOneButtonNeverActsOnAnother)
         QSignalSpy otherClicks(other, &QAbstractButton::clicked);
         QObject::connect(first, &QAbstractButton::clicked, other, [other] { other->setFocus(Qt::OtherFocusReason); });
         first->setFocus(Qt::TabFocusReason);
-        for (const Key& k : hold.keys) {
+        for (const KeyStroke& k : hold.keys) {
             // Keys go where the keyboard focus is.
-            QKeyEvent e(k.type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), k.repeat);
-            e.setTimestamp(base + k.time);
-            QApplication::sendEvent(QApplication::focusWidget(), &e);
+            SendKeyStroke(QApplication::focusWidget(), k, Qt::Key_Space, base);
         }
         EXPECT_EQ(firstClicks.count(), 1);
         EXPECT_TRUE(other->hasFocus());
