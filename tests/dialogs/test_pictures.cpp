@@ -42,6 +42,23 @@ TEST_F(DialogPictureTest, LockProgressAndInformationWindows)
             EXPECT_TRUE(w.window->grab().save(QDir(dir).filePath(prefix + w.file))) << w.file;
             w.window->hide();
         }
+        // The longest messages: how a transfer ended.
+        const struct {
+            const char* file;
+            QString text;
+        } messages[] = {
+            {"information-download-done.png",
+             main->GetLanguageText("SID_DOWNLOAD_DONE").arg(16).arg(main->GetLanguageText("SID_CONNECT"),
+                                                                    main->GetLanguageText("SID_CONNECT"))},
+            {"information-download-cut.png", main->GetLanguageText("SID_DOWNLOAD_CUT_UNCONFIRMED")},
+        };
+        for (const auto& m : messages) {
+            info.SetMessage(m.text);
+            info.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+            EXPECT_TRUE(info.grab().save(QDir(dir).filePath(prefix + m.file))) << m.file;
+            info.hide();
+        }
     }
 }
 
