@@ -523,12 +523,12 @@ void TfmMain::tmUploadTimer()
     t->stop();
     const std::optional<QString> path = ChooseSavePath(Dialog(QStringLiteral("sdSaveUnit")), this, QStringLiteral(".unt"));
     if (path) {
-        const BSTM content = unitControl->BuildUnitFile();
-        if (const FileOutcome outcome = WriteFileBytes(*path, content); !outcome) {
+        if (const FileOutcome outcome = unitControl->SaveUnitFile(*path); !outcome) {
             showFileFailure(QStringLiteral("SID_INFO_ERROR_SAVE"), *path, fileOutcomeText(outcome, true));
         } else {
             // The unit's memory is saved as it is; what Download will refuse
             // of it is told now, by the same reader.
+            const BSTM content = unitControl->BuildUnitFile();
             ContentFault fault;
             const std::optional<UnitFileContent> back = ReadUnitFile(content, &fault);
             const QString key = QStringLiteral("SID_SAVED_DOWNLOAD_REFUSES");

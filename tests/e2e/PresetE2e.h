@@ -114,6 +114,23 @@ protected:
         return main->GetLanguageText(QString::fromLatin1(headKey)) + "\n" + path + "\n" + reason;
     }
 
+    // The reason of the one message shown, once its heading (the text of
+    // headKey) and its file are found right; null when the message is not
+    // such a message.
+    QString FileMessageReason(const char* headKey, const QString& path) const
+    {
+        EXPECT_EQ(messages.size(), 1);
+        if (messages.size() != 1)
+            return {};
+        const QStringList lines = messages[0].split('\n');
+        EXPECT_EQ(lines.size(), 3) << messages[0].toStdString();
+        if (lines.size() != 3)
+            return {};
+        EXPECT_EQ(lines[0], main->GetLanguageText(QString::fromLatin1(headKey)));
+        EXPECT_EQ(lines[1], path);
+        return lines[2];
+    }
+
     // The language chosen from the menu, as a user chooses it.
     void ChooseLanguage(const char* item) { main->Find<QAction>(QString::fromLatin1(item))->trigger(); }
 

@@ -293,19 +293,16 @@ TEST_F(FileCheckE2eTest, ASaveOfDamagedMemorySaysWhatOpenWillRefuse)
         main->Find<QAction>("Save")->trigger();
         const QByteArray saved = ReadAll(path);
         EXPECT_EQ(saved, QByteArray(image.data(), int(image.size())) + "\r\n") << "not saved as the model holds it";
-        ASSERT_EQ(messages.size(), 1);
-        const QStringList lines = messages[0].split('\n');
-        ASSERT_EQ(lines.size(), 3) << messages[0].toStdString();
-        EXPECT_EQ(lines[0], main->GetLanguageText("SID_SAVED_OPEN_REFUSES"));
-        EXPECT_EQ(lines[1], path);
+        const QString reason = FileMessageReason("SID_SAVED_OPEN_REFUSES", path);
+        ASSERT_FALSE(reason.isNull());
         const QString damaged = main->GetLanguageText("SID_FILE_DAMAGED");
-        EXPECT_TRUE(lines[2].startsWith(damaged.left(damaged.indexOf("%1")))) << lines[2].toStdString();
+        EXPECT_TRUE(reason.startsWith(damaged.left(damaged.indexOf("%1")))) << reason.toStdString();
         // Open says the same of the file, and the file changes nothing.
         const ParamBlock model = main->UnitControl()->Block();
         messages.clear();
         files["odOpenPreset"] = path;
         main->Find<QAction>("Open")->trigger();
-        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_FILE", path, lines[2])});
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_FILE", path, reason)});
         EXPECT_EQ(main->UnitControl()->Block(), model);
     }
     ExpectQuiet();

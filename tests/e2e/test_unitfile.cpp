@@ -333,19 +333,16 @@ TEST_F(UnitFileE2eTest, AnUploadOfDamagedMemorySaysWhatDownloadWillRefuse)
         ASSERT_EQ(file.size(), 26793);
         const QByteArray rec = file.mid(35 + 1574 * 4 + 1, 1566);
         EXPECT_EQ(BSTM(rec.begin(), rec.end()), sim.SlotBlock(4)) << "not saved as the unit holds it";
-        ASSERT_EQ(messages.size(), 1);
-        const QStringList lines = messages[0].split('\n');
-        ASSERT_EQ(lines.size(), 3) << messages[0].toStdString();
-        EXPECT_EQ(lines[0], main->GetLanguageText("SID_SAVED_DOWNLOAD_REFUSES"));
-        EXPECT_EQ(lines[1], path);
+        const QString reason = FileMessageReason("SID_SAVED_DOWNLOAD_REFUSES", path);
+        ASSERT_FALSE(reason.isNull());
         // The first record of the file that Download would write: U05.
         const QString damaged = main->GetLanguageText("SID_FILE_DAMAGED_RECORD");
-        EXPECT_TRUE(lines[2].startsWith(damaged.left(damaged.indexOf("%2")).arg("5 (U05)"))) << lines[2].toStdString();
+        EXPECT_TRUE(reason.startsWith(damaged.left(damaged.indexOf("%2")).arg("5 (U05)"))) << reason.toStdString();
         // Download says the same of the file, and the unit is not touched.
         messages.clear();
         files["odOpenUnit"] = path;
         main->Find<QAction>("Download")->trigger();
-        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_DOWNLAOD", path, lines[2])});
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_DOWNLAOD", path, reason)});
         EXPECT_EQ(sim.ReceivedCount(CmdCode::FACTORY_DEFAULT), 0u);
         EXPECT_TRUE(main->IsLinked());
     }
