@@ -18,8 +18,9 @@ FileOutcome FileOutcome::FromErrno(int error)
         return {NOT_FOUND, error};
     case EACCES:
     case EPERM:
-    case EROFS:
         return {NO_PERMISSION, error};
+    case EROFS:
+        return {READ_ONLY_DISK, error};
     case EISDIR:
     case ENXIO:
     case ENODEV:

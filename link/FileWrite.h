@@ -13,7 +13,8 @@ struct FileOutcome {
     enum Fault {
         NONE,
         NOT_FOUND,      // no such file (reading) or folder (writing)
-        NO_PERMISSION,  // no read or write permission (a read-only disk too)
+        NO_PERMISSION,  // no read or write permission
+        READ_ONLY_DISK, // writing: the disk (file system) is mounted read-only
         NO_FOLDER_PERMISSION,  // writing: no permission to make a file in the folder
         NOT_REGULAR,    // a folder, a named pipe, a device, a socket
         DISK_FULL,      // no space left, or the user's quota used up

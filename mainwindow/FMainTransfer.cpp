@@ -101,6 +101,8 @@ QString TfmMain::fileOutcomeText(const FileOutcome& outcome, bool writing) const
         return text(writing ? "SID_FILE_NO_WRITE" : "SID_FILE_NO_READ");
     case FileOutcome::NO_FOLDER_PERMISSION:
         return text("SID_FOLDER_NO_WRITE");
+    case FileOutcome::READ_ONLY_DISK:
+        return text("SID_FILE_READ_ONLY_DISK");
     case FileOutcome::NOT_REGULAR:
         return text("SID_FILE_NOT_REGULAR");
     case FileOutcome::DISK_FULL:

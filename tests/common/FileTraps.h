@@ -52,6 +52,16 @@ public:
     const std::string& Why() const { return why_; }
     QString Path() const { return dir_.path(); }
 
+    // Remounts the disk read-only: what is on it stays readable, and the
+    // system refuses every write with EROFS.
+    bool MakeReadOnly()
+    {
+        return mounted_
+               && ::mount("tmpfs", Native(dir_.path()).constData(), "tmpfs",
+                          MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr)
+                      == 0;
+    }
+
     // Takes every byte that is left with one file; true once the disk said
     // it was full.
     bool Fill(const QString& name = QStringLiteral("filler"))

@@ -185,7 +185,7 @@ TEST(FileBytes, AWriteThatFindsNoRoomSaysTheDiskIsFull)
         int error;
         FileOutcome::Fault fault;
     } reasons[] = {{ENOSPC, FileOutcome::DISK_FULL},     {EDQUOT, FileOutcome::DISK_FULL},
-                   {EACCES, FileOutcome::NO_PERMISSION}, {EROFS, FileOutcome::NO_PERMISSION},
+                   {EACCES, FileOutcome::NO_PERMISSION}, {EROFS, FileOutcome::READ_ONLY_DISK},
                    {ENOENT, FileOutcome::NOT_FOUND},     {EISDIR, FileOutcome::NOT_REGULAR},
                    {EIO, FileOutcome::IO_ERROR}};
     for (const auto& r : reasons)

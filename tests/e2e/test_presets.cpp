@@ -303,6 +303,32 @@ TEST_F(PresetE2eTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(ReadAll(old), kept);
 }
 
+TEST_F(PresetE2eTest, ASaveOnAReadOnlyDiskSaysSoAndKeepsTheOldFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    ASSERT_TRUE(WaitFor([this] { return scansWithoutUnit > 0; }));
+    ChooseLanguage("English");
+    const QString old = disk.Path() + "/hall.prs";
+    const QByteArray kept(1567, 'k');
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(kept) == kept.size());
+    }
+    ASSERT_TRUE(disk.MakeReadOnly());
+    // Replacing a file and making a new one: the disk, not a permission,
+    // stands in the way.
+    for (const QString& target : {old, disk.Path() + "/new.prs"}) {
+        messages.clear();
+        files["sdSavePreset"] = target;
+        main->Find<QAction>("Save")->trigger();
+        EXPECT_EQ(messages, QStringList{FileMessage("SID_INFO_ERROR_SAVE", target, "The disk is read-only.")});
+    }
+    EXPECT_EQ(ReadAll(old), kept);
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"hall.prs"});
+}
+
 TEST_F(PresetE2eTest, APipeChosenAsAPresetFileIsRefusedAtOnce)
 {
     StartSerialUnit();

@@ -98,7 +98,7 @@ const char *const kEnglishKeyOrder =
     // Why a file could not be opened or saved, and a download the link was
     // lost in, in all three lists.
     "SID_INFO_ERROR_SAVE SID_FILE_NOT_FOUND SID_FOLDER_NOT_FOUND SID_FILE_NO_READ SID_FILE_NO_WRITE "
-    "SID_FILE_NOT_REGULAR SID_FILE_DISK_FULL SID_FILE_READ_ERROR SID_FILE_WRITE_ERROR SID_FILE_WRONG_SIZE "
+    "SID_FILE_NOT_REGULAR SID_FILE_DISK_FULL SID_FILE_READ_ONLY_DISK SID_FILE_READ_ERROR SID_FILE_WRITE_ERROR SID_FILE_WRONG_SIZE "
     "SID_FILE_NOT_UNIT SID_FILE_DAMAGED SID_FILE_DAMAGED_RECORD SID_FILE_NO_PRESET "
     // Refusals in the language shown: the field a file was refused for,
     // term by term; a unit file too short, a folder not to be written, and a
@@ -265,9 +265,9 @@ TEST(LanguageTexts, KeyListsOfTheThreeLanguages)
     const QStringList english = texts.keys(EN);
     const QStringList simplified = texts.keys(GB);
     const QStringList traditional = texts.keys(BIG5);
-    EXPECT_EQ(english.size(), 438);
-    EXPECT_EQ(simplified.size(), 431);
-    EXPECT_EQ(traditional.size(), 399);
+    EXPECT_EQ(english.size(), 439);
+    EXPECT_EQ(simplified.size(), 432);
+    EXPECT_EQ(traditional.size(), 400);
 
     EXPECT_EQ(english, splitKeys(kEnglishKeyOrder));
 
