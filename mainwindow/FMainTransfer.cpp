@@ -368,6 +368,9 @@ void TfmMain::OpenPresetFile()
     fileSendWatch->start();
     if (!fmProcess)
         return;
+    // The window keeps the text of whatever it showed last, possibly in
+    // another language: the load says what it is doing itself.
+    fmProcess->SetStatusText(GetLanguageText(QStringLiteral("SID_LOAD_PRESET")));
     fmProcess->SetPosition(0);
     fmProcess->SetMax(1);
     fmProcess->ArmTimeout(kFileSendTimeoutMs, [this] {

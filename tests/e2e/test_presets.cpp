@@ -381,6 +381,50 @@ TEST_F(PresetE2eTest, OpeningAPresetFileMutesTheOutputsBeforeTheSetGoesOut)
     ExpectQuiet();
 }
 
+// The progress window of a loading set says so in the language shown,
+// whatever it showed before: a parameter read in another language, a store.
+TEST_F(PresetE2eTest, ALoadingSetSaysSoInTheLanguageShown)
+{
+    struct Case {
+        const char* before;
+        const char* language; // chosen after `before`, before the open
+        QString text;
+    };
+    const Case cases[] = {
+        {"read in Chinese", "English", "Load preset now , please wait..."},
+        {"store", "English", "Load preset now , please wait..."},
+        {"store", "ChineseSimplified", "\u8c03\u7528\u9884\u8bbe\u4e2d , \u8bf7\u7a0d\u5019..."},
+    };
+    LUnitControl edited;
+    const std::string image = edited.ToImage();
+    const QString path = WriteFile("set.prs", QByteArray(image.data(), int(image.size())) + "\r\n");
+    files["odOpenPreset"] = path;
+    StartSerialUnit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + ", then " + c.language);
+        FreshEditor(ports);
+        ASSERT_TRUE(WaitReadDone());
+        ASSERT_EQ(fmProcess->StatusText().toStdString(), "\u4e0a\u4f20\u53c2\u6570\u4e2d , \u8bf7\u7a0d\u5019...");
+        if (std::string(c.before) == "store") {
+            ChooseLanguage("English");
+            ASSERT_TRUE(StoreThroughList(3, "HALL"));
+            ASSERT_EQ(fmProcess->StatusText().toStdString(), main->GetLanguageText("SID_STORE_PRESET").toStdString());
+        }
+        ChooseLanguage(c.language);
+        QStringList loadTexts;
+        ShellWindow::SetModalRunner([&](ShellWindow* w) {
+            if (w == fmProcess && main->IsSendingPresetFile())
+                loadTexts << fmProcess->StatusText();
+            return RunModal(w);
+        });
+        main->Find<QAction>("Open")->trigger();
+        ASSERT_TRUE(WaitTransferDone());
+        ShellWindow::SetModalRunner([this](ShellWindow* w) { return RunModal(w); });
+        EXPECT_EQ(loadTexts.join(" | ").toStdString(), c.text.toStdString()) << "one load, with its own text";
+    }
+    ExpectQuiet();
+}
+
 TEST_F(PresetE2eTest, LinkLostMidStoreEndsTheOperation)
 {
     StartSerialUnit();
