@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -256,9 +257,11 @@ public:
     // Makes a track bar store and send only when the key or mouse button that
     // moves it is released: change runs on every move (for its texts) and
     // once more on each release, a lost release included; change sends only
-    // while TrackBarHeld() is false. One held bar holds back every other.
+    // while TrackBarHeld(bar) is false. A held bar holds back its own sends
+    // only: another bar moved meanwhile (the wheel needs no focus) stores and
+    // sends as ever.
     void BindReleaseSend(TrackBar* bar, void (TfmMain::*change)(QObject*));
-    bool TrackBarHeld() const { return trackBarKeyHeld || trackBarMouseHeld; }
+    bool TrackBarHeld(const QObject* bar) const { return keyHeldBars.contains(bar) || mouseHeldBars.contains(bar); }
     // The effect level, from either of its two bars.
     void isGainBackupOut5Change(QObject* sender);
 
@@ -638,9 +641,9 @@ private:
     void isDvdGainChange(QObject* sender);
     void udOut3AgcChangingEx(QObject* sender, int newPosition);
     void edOut3AgcExit(QObject* sender);
-    // Send-on-release state shared by every such track bar.
-    bool trackBarKeyHeld = false;
-    bool trackBarMouseHeld = false;
+    // The send-on-release track bars held by a key, and by the mouse.
+    QSet<const QObject*> keyHeldBars;
+    QSet<const QObject*> mouseHeldBars;
 
     // Fill, work modes and curves (FMainFill.cpp, FMainModes.cpp,
     // FMainCurves.cpp).

@@ -65,7 +65,7 @@ struct ReverbBar {
     const char* box;
     void (LUnitControl::*set)(std::uint16_t);
     QString (*text)(int);
-    // Stored and sent only while no send-on-release bar is held.
+    // Sends on release: stored and sent only while it is not held itself.
     bool onRelease;
 };
 
@@ -146,7 +146,7 @@ namespace {
 // What every echo bar does: its word stored (at every step, so the model
 // follows a drag) and its text written. Returns the bar's row when its echo
 // command is to go out: not while the window is filled, and for a bar that
-// sends on release not while a bar is held.
+// sends on release not while it is held.
 template <std::size_t N>
 const EchoBar* EchoMoved(TfmMain& w, LUnitControl& m, QObject* sender, const EchoBar (&family)[N], bool onRelease)
 {
@@ -160,7 +160,7 @@ const EchoBar* EchoMoved(TfmMain& w, LUnitControl& m, QObject* sender, const Ech
     if (!filling)
         m.SetEchoWord(e->word, static_cast<std::uint16_t>(position));
     box->setText(e->text(position));
-    return !filling && !(onRelease && w.TrackBarHeld()) ? e : nullptr;
+    return !filling && !(onRelease && w.TrackBarHeld(bar)) ? e : nullptr;
 }
 }  // namespace
 
@@ -221,7 +221,7 @@ bool TfmMain::ArrangeEchoRow(bool stereo)
 
 namespace {
 // What every reverb bar does: its text written and, unless the window is
-// filled or (for a bar that sends on release) a bar is held, its setter.
+// filled or (for a bar that sends on release) the bar is held, its setter.
 template <std::size_t N>
 void ReverbMoved(TfmMain& w, LUnitControl& m, QObject* sender, const ReverbBar (&family)[N])
 {
@@ -232,7 +232,7 @@ void ReverbMoved(TfmMain& w, LUnitControl& m, QObject* sender, const ReverbBar (
         return;
     const int position = bar->Position();
     box->setText(r->text(position));
-    if (!w.IsSendSuppressed() && !(r->onRelease && w.TrackBarHeld()))
+    if (!w.IsSendSuppressed() && !(r->onRelease && w.TrackBarHeld(bar)))
         (m.*(r->set))(static_cast<std::uint16_t>(position));
 }
 }  // namespace

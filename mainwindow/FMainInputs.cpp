@@ -80,11 +80,11 @@ void TfmMain::BindReleaseSend(TrackBar* bar, Handler change)
     ControlHooks* hooks = ControlHooks::Of(bar);
     if (!hooks)
         return;
-    hooks->onPress = [this](QWidget*, ControlHooks::Press press) {
-        (press == ControlHooks::Press::Key ? trackBarKeyHeld : trackBarMouseHeld) = true;
+    hooks->onPress = [this](QWidget* control, ControlHooks::Press press) {
+        (press == ControlHooks::Press::Key ? keyHeldBars : mouseHeldBars).insert(control);
     };
     hooks->onRelease = [this, change](QWidget* control, ControlHooks::Press press, bool) {
-        (press == ControlHooks::Press::Key ? trackBarKeyHeld : trackBarMouseHeld) = false;
+        (press == ControlHooks::Press::Key ? keyHeldBars : mouseHeldBars).remove(control);
         (this->*change)(control);
     };
 }

@@ -143,7 +143,7 @@ void TfmMain::isLDelayOut1Change(QObject* sender)
     if (!ms || !metres)
         return;
     WriteDelayTexts(ms, metres, bar->Position());
-    if (TrackBarHeld() || updatingControls)
+    if (TrackBarHeld(bar) || updatingControls)
         return;
     if (tag >= 0 && tag <= 3)
         unitControl->SetDelay(9 + tag, static_cast<std::uint16_t>(bar->Position()));
@@ -160,7 +160,7 @@ void TfmMain::isDelayOut2Change(QObject* sender)
     if (!ms || !metres)
         return;
     WriteDelayTexts(ms, metres, bar->Position());
-    if (TrackBarHeld() || updatingControls)
+    if (TrackBarHeld(bar) || updatingControls)
         return;
     if (tag > 3)
         unitControl->SetDelay(tag, static_cast<std::uint16_t>(bar->Position()));

@@ -3,9 +3,13 @@
 // editor's model; keys, as the window system reports them, step and send
 // as often as the user struck them.
 #include "SessionFixture.h"
+#include "common/Wheel.h"
 #include "common/X11Keys.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -233,6 +237,147 @@ TEST_F(ChannelSessionTest, AnArrowKeyHeldOnADelayBarSendsOnceOnItsRealRelease)
         base += 100000;
     }
     ExpectModelHoldsBlock(sim.Block());
+}
+
+// A bar that stores and sends only when the key or mouse button moving it
+// comes up, and how the unit and the model tell its value.
+struct ReleaseBar {
+    const char* name;
+    std::uint8_t code;
+    int id;  // the payload's first byte names the delay; -1: no id
+    int at;  // where the value stands in the payload
+    bool word;
+    std::function<int(const LUnitControl&)> model;
+
+    std::optional<int> SentIn(const BSTM& frame) const
+    {
+        const LCmd cmd(frame, 1);
+        const BSTM p = cmd.GetPayload();
+        if (cmd.GetCode() != code || p.size() < std::size_t(at + (word ? 2 : 1)) || (id >= 0 && p[0] != id))
+            return std::nullopt;
+        return word ? p[std::size_t(at)] | p[std::size_t(at) + 1] << 8 : int(p[std::size_t(at)]);
+    }
+};
+
+ReleaseBar OutputDelay(const char* name, int id)
+{
+    return {name, CmdCode::DELAY, id, 1, true, [id](const LUnitControl& m) { return int(m.GetDelay(id)); }};
+}
+ReleaseBar EchoBar(const char* name, std::uint8_t code, int at, EchoWord w)
+{
+    return {name, code, -1, at, true, [w](const LUnitControl& m) { return int(m.GetEchoWords()[std::size_t(w)]); }};
+}
+
+// A bar held by a key or the mouse, or let go a moment ago while its key's
+// release still waits to count, holds back its own sends only: a wheel turn
+// on another such bar meanwhile is stored and sent at once, and the held bar
+// sends once, when it is let go.
+TEST_F(ChannelSessionTest, AHeldBarHoldsBackOnlyItsOwnSends)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    const ReleaseBar l1 = OutputDelay("isLDelayOut1", 9), r1 = OutputDelay("isRDelayOut1", 10);
+    const ReleaseBar l4 = OutputDelay("isLDelayOut4", 11), r4 = OutputDelay("isRDelayOut4", 12);
+    const ReleaseBar echoDelay = EchoBar("isEchoDelay", CmdCode::ECHO, 2, ECHO_DELAY);
+    const ReleaseBar echoPreDelay = EchoBar("isEchoPreDelay", CmdCode::ECHO, 0, ECHO_PREDELAY);
+    const ReleaseBar echoDelay2 = EchoBar("isEchoDelay2", CmdCode::ECHO2, 0, ECHO_DELAY2);
+    const ReleaseBar rvbPreDelay = {"isRvbPreDelay", CmdCode::RVB_PREDLY, -1, 0, false,
+                                    [](const LUnitControl& m) { return int(m.GetRvbWord(RVB_PREDELAY)); }};
+    enum class Hold { KeyDown, KeyUpWaiting, MouseDown };
+    const char* const holdNames[] = {"a key", "a key just let go", "the mouse"};
+    const struct {
+        const char* page;
+        const ReleaseBar& held;
+        const ReleaseBar& other;
+    } pairs[] = {
+        {"rzbMenuOut1", l1, r1},
+        {"rzbMenuOut1", r1, l1},
+        {"rzbMenuOut4", r4, l4},
+        {"rzbMenuOut5", echoDelay, rvbPreDelay},
+        {"rzbMenuOut5", rvbPreDelay, echoPreDelay},
+        {"rzbMenuOut5", echoPreDelay, echoDelay2},
+        {"rzbMenuOut5", echoDelay2, rvbPreDelay},
+    };
+    // The second echo delay shows in stereo only.
+    Page("rzbMenuOut5");
+    if (!Get<BitmapButton>("rzbEchoStereo")->IsDown())
+        QTest::mouseClick(Get<QAbstractButton>("rzbEchoStereo"), Qt::LeftButton);
+    ASSERT_TRUE(Settle());
+
+    const LUnitControl& model = *main->UnitControl();
+    // A point on a bar's groove at a fraction of its length from the bottom.
+    const auto at = [](TrackBar* bar, double f) {
+        return QPoint(bar->width() / 2, int((1.0 - f) * (bar->height() - 1)));
+    };
+    quint64 base = 100000;
+    for (const auto& pair : pairs)
+        for (const Hold hold : {Hold::KeyDown, Hold::KeyUpWaiting, Hold::MouseDown}) {
+            SCOPED_TRACE(std::string(pair.held.name) + " held by " + holdNames[int(hold)] + ", " + pair.other.name +
+                         " turned by the wheel");
+            Page(pair.page);
+            auto* held = Get<TrackBar>(pair.held.name);
+            auto* other = Get<TrackBar>(pair.other.name);
+            ASSERT_TRUE(held && other && held->isVisible() && other->isVisible());
+            held->setFocus(Qt::TabFocusReason);
+            held->SetPosition(held->minimum());
+            other->SetPosition((other->minimum() + other->maximum()) / 2);
+            ASSERT_TRUE(Settle());
+            sim.ClearReceived();
+            // Which of the two bars each frame the unit took was for, with
+            // the value it carried.
+            using Sends = std::vector<std::pair<std::string, int>>;
+            auto sent = [&] {
+                Sends out;
+                for (const BSTM& f : sim.Received())
+                    for (const ReleaseBar* b : {&pair.held, &pair.other})
+                        if (const auto v = b->SentIn(f))
+                            out.emplace_back(b->name, *v);
+                return out;
+            };
+
+            if (hold == Hold::MouseDown) {
+                QTest::mousePress(held, Qt::LeftButton, Qt::NoModifier, at(held, 0.0));
+                const QPoint half = at(held, 0.5);
+                QMouseEvent move(QEvent::MouseMove, half, held->mapToGlobal(half), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(held, &move);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(SendKey({kPress, false, 100}, Qt::Key_Up, base));
+                // Its release waits for a press that would make it half of
+                // a repeat; nothing runs the event loop until the wheel has
+                // turned, so the wait cannot end before.
+                if (hold == Hold::KeyUpWaiting) {
+                    ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 180}, Qt::Key_Up, base));
+                }
+            }
+            ASSERT_NE(held->Position(), held->minimum());
+            const int before = other->Position();
+            Wheel(other, 1);
+            const int turned = other->Position();
+            ASSERT_NE(turned, before);
+            EXPECT_EQ(pair.other.model(model), turned) << "the model missed the turn";
+
+            if (hold != Hold::KeyUpWaiting) {
+                // Still held: the turn has reached the unit, the held bar sent nothing.
+                ASSERT_TRUE(Settle());
+                EXPECT_EQ(sent(), (Sends{{pair.other.name, turned}}));
+                if (hold == Hold::MouseDown) {
+                    QTest::mouseRelease(held, Qt::LeftButton, Qt::NoModifier, at(held, 0.5));
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 180}, Qt::Key_Up, base));
+                }
+            }
+            EXPECT_TRUE(WaitFor([&] {
+                const auto s = sent();
+                return std::any_of(s.begin(), s.end(), [&](const auto& e) { return e.first == pair.held.name; });
+            })) << "the held bar never sent";
+            ASSERT_TRUE(Settle());
+            EXPECT_EQ(sent(), (Sends{{pair.other.name, turned}, {pair.held.name, held->Position()}}));
+            EXPECT_EQ(other->Position(), turned);
+            EXPECT_EQ(pair.other.model(model), turned);
+            EXPECT_EQ(pair.held.model(model), held->Position());
+            EXPECT_EQ(ModelDifference(sim.Block()), 0u) << "the unit and the model differ";
+            base += 100000;
+        }
 }
 
 }  // namespace

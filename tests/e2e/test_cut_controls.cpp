@@ -3,10 +3,9 @@
 // its command to the send path and redraws the cut (the bars at the next
 // tick, the lists and buttons at once); the wheel never changes a slope.
 #include "BandE2e.h"
+#include "common/Wheel.h"
 
 #include <QScrollBar>
-#include <QtTest/qtestspontaneevent.h>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -22,17 +21,6 @@ double At(const PlotBlock& b, double hz)
 bool Flat(const PlotBlock& b)
 {
     return std::all_of(b.response.begin(), b.response.end(), [](double v) { return v == 0.0; });
-}
-
-// A wheel turn as the platform delivers it: a control that does not take
-// it passes it on to its parents.
-void Wheel(QWidget* w, int notches)
-{
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(w, &e);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(EffectControlsTest, DelayBarsSendOnceWhenTheMouseLetsGo)
     EXPECT_EQ(Model().GetRvbWord(RVB_PREDELAY), 250);
 }
 
-TEST_F(EffectControlsTest, KeyReleasesSendAndOneHeldBarHoldsBackTheOthers)
+TEST_F(EffectControlsTest, KeyReleasesSendAndAHeldBarHoldsBackOnlyItself)
 {
     auto* bar = Get<TrackBar>("isEchoPreDelay");
     bar->setFocus(Qt::TabFocusReason);
@@ -198,12 +198,14 @@ TEST_F(EffectControlsTest, KeyReleasesSendAndOneHeldBarHoldsBackTheOthers)
     QTest::keyPress(bar, Qt::Key_Up);
     EXPECT_EQ(Text("cvdEchoPreDelay"), " 102 ms");
     EXPECT_TRUE(Frames().empty());
-    // The other delay-like bars wait while this one is held; the others send.
+    // The other bars send while this one is held, the delay-like ones too;
+    // the echo command carries the held bar's word as it stands.
     Move("isEchoDelay", 11);
     Move("isRvbPreDelay", 12);
     Move("isEchoRepeat", 13);
     const EchoWords held = {102, 11, 260, 13, 20, 30, 40, 0, 1};
-    EXPECT_EQ(Frames(), List{Echo(held)});
+    EXPECT_EQ(Frames(), (List{Echo(With(held, ECHO_REPEAT, 10)), Slot(CmdCode::RVB_PREDLY, {12}), Echo(held)}));
+    EXPECT_EQ(Model().GetRvbWord(RVB_PREDELAY), 12);
     ClearFrames();
     QTest::keyRelease(bar, Qt::Key_Up);
     EXPECT_EQ(Frames(), List{Echo(held)});
@@ -211,10 +213,6 @@ TEST_F(EffectControlsTest, KeyReleasesSendAndOneHeldBarHoldsBackTheOthers)
     ClearFrames();
     QTest::keyRelease(bar, Qt::Key_Tab);
     EXPECT_EQ(Frames(), List{Echo(held)});
-    // The reverb pre-delay held back above goes out with its next move.
-    ClearFrames();
-    Move("isRvbPreDelay", 13);
-    EXPECT_EQ(Frames(), List{Slot(CmdCode::RVB_PREDLY, {13})});
 }
 
 TEST_F(EffectControlsTest, ReverbExciterSendsAtEveryStepAndOnceMoreOnRelease)
@@ -228,12 +226,12 @@ TEST_F(EffectControlsTest, ReverbExciterSendsAtEveryStepAndOnceMoreOnRelease)
     for (const Sent& s : Frames())
         EXPECT_EQ(s.code, CmdCode::RVB_EXCITER);
     EXPECT_EQ(Frames().back(), Slot(CmdCode::RVB_EXCITER, {70}));
-    // The exciter counts as held for the other bars meanwhile.
-    EXPECT_TRUE(main->TrackBarHeld());
+    // The exciter counts as held meanwhile.
+    EXPECT_TRUE(main->TrackBarHeld(bar));
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, At(bar, 1.0));
     ASSERT_EQ(Frames().size(), during + 1);
     EXPECT_EQ(Frames().back(), Slot(CmdCode::RVB_EXCITER, {70}));
-    EXPECT_FALSE(main->TrackBarHeld());
+    EXPECT_FALSE(main->TrackBarHeld(bar));
 }
 
 TEST_F(EffectControlsTest, AReleaseLostToAModalWindowSendsOnce)
@@ -250,7 +248,7 @@ TEST_F(EffectControlsTest, AReleaseLostToAModalWindowSendsOnce)
     EXPECT_EQ(Frames(), List{Echo2(With(kWords, ECHO_DELAY2, bar->Position()))});
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, half);
     EXPECT_EQ(Frames().size(), 1u);
-    EXPECT_FALSE(main->TrackBarHeld());
+    EXPECT_FALSE(main->TrackBarHeld(bar));
 }
 
 // --- Echo type and mono/stereo -----------------------------------------------------

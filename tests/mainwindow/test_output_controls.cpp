@@ -263,14 +263,18 @@ TEST_F(DelayTest, KeysSendOnTheirReleaseAndEveryReleaseSends)
     QTest::keyRelease(bar, Qt::Key_Tab);
     EXPECT_EQ(Frames(), List{Delay(5, bar->Position())});
 
-    // One held bar holds back every other.
+    // A held bar holds back its own sends only: the others go out at once.
     ClearFrames();
     QTest::keyPress(bar, Qt::Key_Down);
     Move("isRDelayOut4", 480);
     Move("isDelayOut2", 48);
-    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Frames(), (List{Delay(12, 480), Delay(4, 48)}));
+    EXPECT_EQ(Model().GetDelay(12), 480);
+    EXPECT_EQ(Model().GetDelay(4), 48);
     EXPECT_EQ(Text("cvdRDelayOut4"), "10.00ms");
     EXPECT_EQ(Text("cvdMeterOut2"), "0.34M");
+    EXPECT_TRUE(main->TrackBarHeld(bar));
+    ClearFrames();
     QTest::keyRelease(bar, Qt::Key_Down);
     EXPECT_EQ(Frames(), List{Delay(5, bar->Position())});
     // Moved from code while nothing is held, a delay is sent at once.
@@ -314,7 +318,7 @@ TEST_F(DelayTest, ALostReleaseSendsOnce)
         EXPECT_TRUE(Frames().empty());
         c.lose();
         EXPECT_EQ(Frames(), List{Delay(12, bar->Position())});
-        EXPECT_FALSE(main->TrackBarHeld());
+        EXPECT_FALSE(main->TrackBarHeld(bar));
         // The release that comes later sends nothing more for a mouse; the
         // other bars send again at once.
         if (c.mouse)
