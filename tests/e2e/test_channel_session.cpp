@@ -271,7 +271,8 @@ ReleaseBar EchoBar(const char* name, std::uint8_t code, int at, EchoWord w)
 // A bar held by a key or the mouse, or let go a moment ago while its key's
 // release still waits to count, holds back its own sends only: a wheel turn
 // on another such bar meanwhile is stored and sent at once, and the held bar
-// sends once, when it is let go.
+// sends once, when it is let go. A click or a key on the other bar takes the
+// focus first, which lets the held bar go: each of the two then sends once.
 TEST_F(ChannelSessionTest, AHeldBarHoldsBackOnlyItsOwnSends)
 {
     ASSERT_NO_FATAL_FAILURE(StartSession());
@@ -284,6 +285,14 @@ TEST_F(ChannelSessionTest, AHeldBarHoldsBackOnlyItsOwnSends)
                                     [](const LUnitControl& m) { return int(m.GetRvbWord(RVB_PREDELAY)); }};
     enum class Hold { KeyDown, KeyUpWaiting, MouseDown };
     const char* const holdNames[] = {"a key", "a key just let go", "the mouse"};
+    // How the other bar is moved. The mouse that holds a bar cannot move
+    // another, and keys reach the bar with the focus.
+    enum class Move { Wheel, Click, Key };
+    const char* const moveNames[] = {"the wheel", "a click", "a key"};
+    const std::pair<Hold, Move> ways[] = {
+        {Hold::KeyDown, Move::Wheel},  {Hold::KeyUpWaiting, Move::Wheel}, {Hold::MouseDown, Move::Wheel},
+        {Hold::KeyDown, Move::Click},  {Hold::KeyUpWaiting, Move::Click}, {Hold::KeyUpWaiting, Move::Key},
+    };
     const struct {
         const char* page;
         const ReleaseBar& held;
@@ -310,9 +319,9 @@ TEST_F(ChannelSessionTest, AHeldBarHoldsBackOnlyItsOwnSends)
     };
     quint64 base = 100000;
     for (const auto& pair : pairs)
-        for (const Hold hold : {Hold::KeyDown, Hold::KeyUpWaiting, Hold::MouseDown}) {
+        for (const auto& [hold, move] : ways) {
             SCOPED_TRACE(std::string(pair.held.name) + " held by " + holdNames[int(hold)] + ", " + pair.other.name +
-                         " turned by the wheel");
+                         " moved by " + moveNames[int(move)]);
             Page(pair.page);
             auto* held = Get<TrackBar>(pair.held.name);
             auto* other = Get<TrackBar>(pair.other.name);
@@ -351,6 +360,30 @@ TEST_F(ChannelSessionTest, AHeldBarHoldsBackOnlyItsOwnSends)
             }
             ASSERT_NE(held->Position(), held->minimum());
             const int before = other->Position();
+            if (move != Move::Wheel) {
+                if (move == Move::Click) {
+                    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, at(other, 0.9));
+                } else {
+                    other->setFocus(Qt::TabFocusReason);
+                    ASSERT_NO_FATAL_FAILURE(SendKey({kPress, false, 300}, Qt::Key_Up, base));
+                    ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 380}, Qt::Key_Up, base));
+                }
+                const int moved = other->Position();
+                ASSERT_NE(moved, before);
+                // Both bars were let go: each sends its place once.
+                EXPECT_TRUE(WaitFor([&] { return sent().size() >= 2; })) << "a bar never sent";
+                ASSERT_TRUE(Settle());
+                Sends got = sent();
+                std::sort(got.begin(), got.end());
+                Sends want = {{pair.other.name, moved}, {pair.held.name, held->Position()}};
+                std::sort(want.begin(), want.end());
+                EXPECT_EQ(got, want);
+                EXPECT_EQ(pair.other.model(model), moved);
+                EXPECT_EQ(pair.held.model(model), held->Position());
+                EXPECT_EQ(ModelDifference(sim.Block()), 0u) << "the unit and the model differ";
+                base += 100000;
+                continue;
+            }
             Wheel(other, 1);
             const int turned = other->Position();
             ASSERT_NE(turned, before);
