@@ -159,16 +159,24 @@ private:
         return true;
     }
 
-    // A key that would put its text into the box.
+    // A key whose text the box's own editing would insert, which is every
+    // key that carries text not starting with a control character, unless
+    // Ctrl or Ctrl+Shift alone is held (a format character counts even
+    // then). Alt, Meta and AltGr (Ctrl+Alt, or a group switch) change
+    // nothing: their text is typed all the same, and must go through Insert,
+    // which takes password characters only. Keys that select, move the
+    // cursor, confirm or cancel carry no such text and stay with the box.
     static bool IsTyping(const QKeyEvent* key)
     {
         const QString& text = key->text();
-        if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        if (text.isEmpty())
             return false;
-        for (QChar c : text)
-            if (!c.isPrint())
-                return false;
-        return true;
+        const QChar::Category first = text.front().category();
+        if (first == QChar::Other_Control)
+            return false;
+        const Qt::KeyboardModifiers held = key->modifiers();
+        return first == QChar::Other_Format
+               || (held != Qt::ControlModifier && held != (Qt::ControlModifier | Qt::ShiftModifier));
     }
 
     static void Insert(QLineEdit* edit, const QString& typed)
