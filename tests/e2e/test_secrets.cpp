@@ -291,10 +291,10 @@ void Enter(QLineEdit* edit, const Veiled& password, Entry entry)
 // which the unit refuses, then the right one.
 struct Scenario {
     const char* name;
-    Entry name1;
+    Entry password;
     Entry confirm;
     Entry refused;
-    Entry unlock;
+    Entry accepted;
 };
 const Scenario kScenarios[] = {
     {"Typed", Entry::Typed, Entry::TypedLower, Entry::Typed, Entry::TypedLower},
@@ -388,7 +388,7 @@ TEST_P(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
              Type(name, newPassword);
              Type(confirm, wrong);
              ok->click();
-             Enter(name, newPassword, how.name1);
+             Enter(name, newPassword, how.password);
              Enter(confirm, newPassword, how.confirm);
              ok->click();
              ExpectNoneLeft("once the set-up sent the password", true);
@@ -400,7 +400,7 @@ TEST_P(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
 
     // On the next connection the unit asks: a wrong password, then the new
     // one, which it takes, and the parameters are read.
-    unlockTries = {{wrong, how.refused}, {newPassword, how.unlock}};
+    unlockTries = {{wrong, how.refused}, {newPassword, how.accepted}};
     main->rzbMenuLinkClick();
     ASSERT_TRUE(WaitReadDone());
     EXPECT_EQ(lockPrompts, 1);
