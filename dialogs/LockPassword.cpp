@@ -42,6 +42,15 @@ public:
     }
 };
 
+// Overwrites a copy of a password once this code is the only owner of its
+// buffer; a string that shares the box's text or the clipboard's own data
+// is left alone.
+void WipeOwnCopy(QString& text)
+{
+    if (text.isDetached())
+        text.fill(QChar(0));
+}
+
 // Puts `next` into the box and wipes the buffer that held the text before.
 // The box shares `next`'s buffer, and when the caller's copy goes it is the
 // only owner, so the password is in one place that ClearPasswordEdit wipes.
@@ -50,8 +59,7 @@ void PutText(QLineEdit* edit, const QString& next, int cursor)
     QString before = edit->text();
     edit->setText(next);
     edit->setCursorPosition(cursor);
-    if (before.isDetached())
-        before.fill(QChar(0));
+    WipeOwnCopy(before);
 }
 
 // The box's text with the characters from `from` to `to` replaced by
@@ -60,21 +68,24 @@ void PutText(QLineEdit* edit, const QString& next, int cursor)
 QString Replaced(const QLineEdit* edit, int from, int to, const QString& typed)
 {
     const QString text = edit->text();
-    const QString upper = typed.toUpper();
+    // Text typed or pasted in lower case gets a buffer of its own here,
+    // which may hold a whole password.
+    QString upper = typed.toUpper();
     const qsizetype room = kLockPasswordLength - (text.size() - (to - from));
     const qsizetype count = std::min<qsizetype>(upper.size(), std::max<qsizetype>(room, 0));
-    if (count == 0 && from == to)
-        return {};
-    for (qsizetype i = 0; i < count; ++i)
-        if (!Allowed(upper.at(i)))
-            return {};
-    // Room for a whole password from the start, so the box never moves its
-    // text to a larger buffer and leaves part of it behind.
+    bool allowed = count > 0 || from != to;
+    for (qsizetype i = 0; i < count && allowed; ++i)
+        allowed = Allowed(upper.at(i));
     QString next;
-    next.reserve(kLockPasswordLength);
-    next.append(text.constData(), from);
-    next.append(upper.constData(), count);
-    next.append(text.constData() + to, text.size() - to);
+    if (allowed) {
+        // Room for a whole password from the start, so the box never moves
+        // its text to a larger buffer and leaves part of it behind.
+        next.reserve(kLockPasswordLength);
+        next.append(text.constData(), from);
+        next.append(upper.constData(), count);
+        next.append(text.constData() + to, text.size() - to);
+    }
+    WipeOwnCopy(upper);
     return next;
 }
 
@@ -113,7 +124,7 @@ public:
             // The X11 selection pasted with the middle button, at the cursor.
             if (QGuiApplication::clipboard()->supportsSelection()) {
                 edit->deselect();
-                Insert(edit, QGuiApplication::clipboard()->text(QClipboard::Selection));
+                Paste(edit, QClipboard::Selection);
             }
             return true;
         }
@@ -130,7 +141,7 @@ private:
             const bool selection = QGuiApplication::clipboard()->supportsSelection()
                                    && key->key() == Qt::Key_Insert
                                    && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-            Insert(edit, QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
+            Paste(edit, selection ? QClipboard::Selection : QClipboard::Clipboard);
         } else if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::DeleteCompleteLine)) {
             // Undo in a password box only ever empties it.
             Remove(edit, 0, length);
@@ -159,16 +170,24 @@ private:
         return true;
     }
 
-    // A key that would put its text into the box.
+    // A key whose text the box's own editing would insert, which is every
+    // key that carries text not starting with a control character, unless
+    // Ctrl or Ctrl+Shift alone is held (a format character counts even
+    // then). Alt, Meta and AltGr (Ctrl+Alt, or a group switch) change
+    // nothing: their text is typed all the same, and must go through Insert,
+    // which takes password characters only. Keys that select, move the
+    // cursor, confirm or cancel carry no such text and stay with the box.
     static bool IsTyping(const QKeyEvent* key)
     {
         const QString& text = key->text();
-        if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        if (text.isEmpty())
             return false;
-        for (QChar c : text)
-            if (!c.isPrint())
-                return false;
-        return true;
+        const QChar::Category first = text.front().category();
+        if (first == QChar::Other_Control)
+            return false;
+        const Qt::KeyboardModifiers held = key->modifiers();
+        return first == QChar::Other_Format
+               || (held != Qt::ControlModifier && held != (Qt::ControlModifier | Qt::ShiftModifier));
     }
 
     static void Insert(QLineEdit* edit, const QString& typed)
@@ -180,6 +199,15 @@ private:
             const int at = edit->cursorPosition();
             Replace(edit, at, at, typed);
         }
+    }
+
+    // The text the clipboard hands over is often made for this one request
+    // (from the bytes another program sent); then this is its only copy.
+    static void Paste(QLineEdit* edit, QClipboard::Mode mode)
+    {
+        QString pasted = QGuiApplication::clipboard()->text(mode);
+        Insert(edit, pasted);
+        WipeOwnCopy(pasted);
     }
 
     static bool RemoveSelection(QLineEdit* edit)
@@ -241,8 +269,7 @@ void ClearPasswordEdit(QLineEdit* edit, const QString& shown)
     // and is overwritten in place.
     QString typed = edit->text();
     edit->setText(shown);
-    if (typed.isDetached())
-        typed.fill(QChar(0));
+    WipeOwnCopy(typed);
 }
 
 namespace {

@@ -246,7 +246,7 @@ bool LComm::HandleTimeout()
             resendCounter = 0;
         } else if (resendCounter >= retryCount.load()) {
             resendCounter = 0;
-            sendBuffer[0] = 0;
+            RetireSentFrame(sendBuffer.data(), sendLength);
             raise = true;
             value = sendBuffer[3];
         } else {

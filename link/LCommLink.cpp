@@ -208,6 +208,17 @@ QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::si
     return line;
 }
 
+void RetireSentFrame(std::uint8_t* frame, std::size_t size)
+{
+    // DLE STX, source, destination, length, command code.
+    constexpr std::size_t kHeader = 6;
+    if (size == 0)
+        return;
+    frame[0] = 0;
+    if (size > kHeader)
+        WipeBytes(frame + kHeader, size - kHeader);
+}
+
 int LinkWaitMs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point wakeAt)
 {
     using std::chrono::milliseconds;

@@ -144,6 +144,12 @@ private:
 // password commands 0x2D and 0x2F is shown as "**" per byte.
 QString LinkTrafficLine(const QString& prefix, const std::uint8_t* data, std::size_t size);
 
+// Ends the frame in a send buffer once it is answered or given up: it is
+// never sent again (byte 0, the resend indicator, becomes 0), and its
+// payload and check byte are wiped, as they may carry a panel password. The
+// header stays for the link events, which report its bytes 2 and 3.
+void RetireSentFrame(std::uint8_t* frame, std::size_t size);
+
 // Milliseconds since `start` on `Clock`, 0 for a start in the future,
 // capped at 32 bits.
 template <class Clock>

@@ -205,7 +205,7 @@ private:
             Completed c{std::move(f), this->replyDue, LinkElapsedMs<Clock>(exchangeStart)};
             if (c.answers) {
                 this->replyDue = false;
-                this->sendBuffer[0] = 0;
+                RetireSentFrame(this->sendBuffer.data(), this->sendLength);
                 this->resendCounter = 0;
             }
             completed.push_back(std::move(c));

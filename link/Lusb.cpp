@@ -156,7 +156,7 @@ bool LUsb::HandleTimeout(int& grace)
             ++resendCounter;
         } else if (grace >= GRACE_TIMEOUTS || sendBuffer[5] == 0x05) {
             resendCounter = 0;
-            sendBuffer[0] = 0;
+            RetireSentFrame(sendBuffer.data(), sendLength);
             raise = true;
             value = sendBuffer[3];
         } else {

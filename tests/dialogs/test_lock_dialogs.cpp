@@ -19,6 +19,12 @@
 namespace {
 QLineEdit* Edit(ShellWindow& w, const char* name) { return w.ControlAs<QLineEdit>(QString::fromLatin1(name)); }
 QPushButton* Button(ShellWindow& w, const char* name) { return w.ControlAs<QPushButton>(QString::fromLatin1(name)); }
+// One key as the window system reports it: its code, its text and the
+// modifiers held.
+void Press(QLineEdit* e, Qt::Key key, const char* text, Qt::KeyboardModifiers held)
+{
+    QTest::sendKeyEvent(QTest::Click, e, key, QString::fromUtf8(text), held);
+}
 QString Chars(const BSTM& payload, std::size_t from)
 {
     QString s;
@@ -119,6 +125,19 @@ TEST_F(LockDialogTest, PasswordBoxesEditWithoutUndoHistory)
              QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
          },
          "ABZ1"},
+        // Text typed with modifiers held is typing all the same, whatever
+        // they are; AltGr comes as Ctrl+Alt, as a group switch (X11) or as
+        // no modifier at all.
+        {"Ctrl+Alt", [](QLineEdit* e) { Press(e, Qt::Key_2, "2", Qt::ControlModifier | Qt::AltModifier); }, "AB21"},
+        {"Meta", [](QLineEdit* e) { Press(e, Qt::Key_7, "7", Qt::MetaModifier); }, "AB71"},
+        {"Meta+Shift", [](QLineEdit* e) { Press(e, Qt::Key_A, "A", Qt::MetaModifier | Qt::ShiftModifier); }, "ABA1"},
+        {"Ctrl+Meta", [](QLineEdit* e) { Press(e, Qt::Key_5, "5", Qt::ControlModifier | Qt::MetaModifier); }, "AB51"},
+        {"AltGr as Ctrl+Alt", [](QLineEdit* e) { Press(e, Qt::Key_Q, "Q", Qt::ControlModifier | Qt::AltModifier); },
+         "ABQ1"},
+        {"AltGr as Ctrl+Alt, no password character",
+         [](QLineEdit* e) { Press(e, Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier); }, "ABZ1"},
+        {"AltGr as a group switch", [](QLineEdit* e) { Press(e, Qt::Key_E, "e", Qt::GroupSwitchModifier); }, "ABE1"},
+        {"AltGr as no modifier", [](QLineEdit* e) { Press(e, Qt::Key(0x20ac), "\xe2\x82\xac", Qt::NoModifier); }, "ABZ1"},
     };
     setup.show();
     unlock.show();

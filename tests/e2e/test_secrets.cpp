@@ -8,6 +8,9 @@
 #include "dialogs/LockPassword.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -224,7 +227,84 @@ void Type(QLineEdit* edit, const Veiled& password, bool lower = false)
     }
 }
 
-class SecretsTest : public E2eTest {
+// Clipboard text that is made from a veiled password, in lower case, only
+// when asked for and only once: the string handed to the editor is then
+// the only copy, the editor's to wipe once used. The offscreen clipboard
+// keeps it in this process.
+class VeiledClipboardText : public QMimeData {
+public:
+    explicit VeiledClipboardText(const Veiled& password) : password(password) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (given || type != QLatin1String("text/plain"))
+            return {};
+        given = true;
+        QString text(kLockPasswordLength, Qt::Uninitialized);
+        for (std::size_t i = 0; i < password.size(); ++i) {
+            const char c = static_cast<char>(password[i] ^ kVeil);
+            text[qsizetype(i)] = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+        }
+        return QVariant(std::move(text));
+    }
+
+private:
+    Veiled password;
+    mutable bool given = false;
+};
+
+// The ways a password gets into a box.
+enum class Entry {
+    Typed,         // a key at a time, in upper case
+    TypedLower,    // a key at a time, in lower case
+    PastedLower,   // pasted with Ctrl+V, in lower case
+    Retyped,       // typed, all selected with Ctrl+A and typed over in lower case
+};
+
+void Enter(QLineEdit* edit, const Veiled& password, Entry entry)
+{
+    switch (entry) {
+    case Entry::Typed:
+        Type(edit, password);
+        break;
+    case Entry::TypedLower:
+        Type(edit, password, true);
+        break;
+    case Entry::PastedLower:
+        QGuiApplication::clipboard()->setMimeData(new VeiledClipboardText(password));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        break;
+    case Entry::Retyped:
+        Type(edit, password);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        Type(edit, password, true);
+        break;
+    }
+}
+
+// How the user enters the new password into the two boxes of the set-up
+// and, on the next connection, into the unlock dialog: a wrong one first,
+// which the unit refuses, then the right one.
+struct Scenario {
+    const char* name;
+    Entry password;
+    Entry confirm;
+    Entry refused;
+    Entry accepted;
+};
+const Scenario kScenarios[] = {
+    {"Typed", Entry::Typed, Entry::TypedLower, Entry::Typed, Entry::TypedLower},
+    {"PastedInLowerCase", Entry::PastedLower, Entry::PastedLower, Entry::PastedLower, Entry::PastedLower},
+    {"RetypedOverASelection", Entry::Retyped, Entry::Retyped, Entry::Retyped, Entry::Retyped},
+};
+
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
+
+class SecretsTest : public E2eTest, public ::testing::WithParamInterface<Scenario> {
 protected:
     void SetUp() override
     {
@@ -234,31 +314,35 @@ protected:
     }
 
     // The unlock dialog gets the passwords of `unlockTries` in turn, each
-    // typed and sent with OK, while the unit refuses them; when all are
-    // refused, the user gives up with Cancel.
+    // entered and sent with OK, while the unit refuses them; when all are
+    // refused, the user gives up with Cancel. While the dialog waits for
+    // the next try after a refusal, no password is left.
     int AnswerUnlock()
     {
         ++lockPrompts;
         auto* edit = fmLockPassWord->ControlAs<QLineEdit>("edName");
-        for (const auto& [attempt, lower] : unlockTries) {
+        for (const auto& [attempt, entry] : unlockTries) {
             const qsizetype before = messages.size();
-            Type(edit, attempt, lower);
+            Enter(edit, attempt, entry);
             fmLockPassWord->ControlAs<QPushButton>("btnOK")->click();
+            ExpectNoneLeft("once the unlock dialog sent the password", true);
             WaitFor([&] { return !fmLockPassWord->isVisible() || messages.size() > before; }, kWaitMs);
             if (!fmLockPassWord->isVisible())
                 return fmLockPassWord->result();
+            ExpectNoneLeft("after a refusal, while the unlock dialog waits for the next try");
         }
         fmLockPassWord->ControlAs<QPushButton>("bnCancel")->click();
         return fmLockPassWord->result();
     }
 
     // No more copies of any password, in any form, than before anything
-    // was typed.
-    void ExpectNoneLeft(const char* moment)
+    // was typed. While a frame is on its way to the unit its 8-bit copy is
+    // where it has to be, and only the text forms count.
+    void ExpectNoneLeft(const char* moment, bool frameOnItsWay = false)
     {
         for (std::size_t i = 0; i < secrets.size(); ++i) {
             const Copies now = scan.Count(secrets[i]);
-            for (std::size_t w = 0; w < kWidths.size(); ++w)
+            for (std::size_t w = frameOnItsWay ? 1 : 0; w < kWidths.size(); ++w)
                 EXPECT_LE(now.count[w], baseline[i].count[w])
                     << moment << ": " << kFormNames[w] << " copies of password " << i << "\n"
                     << now.where;
@@ -268,13 +352,14 @@ protected:
     MemoryScan scan;
     std::vector<Veiled> secrets;
     std::vector<Copies> baseline;
-    std::vector<std::pair<Veiled, bool>> unlockTries;
+    std::vector<std::pair<Veiled, Entry>> unlockTries;
 };
 
 }  // namespace
 
-TEST_F(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
+TEST_P(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
 {
+    const Scenario& how = GetParam();
     UnitProgram unit;
     const std::string port = unit.Start();
     ASSERT_FALSE(port.empty());
@@ -293,8 +378,8 @@ TEST_F(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
         baseline.push_back(scan.Count(s));
 
     // The unit is locked through the menu: first with a confirmation that
-    // does not match, then with both boxes alike, the second in lower case.
-    // The unit takes it and the link ends as the dialog closes.
+    // does not match, then with both boxes alike. The unit takes it and the
+    // link ends as the dialog closes.
     When([] { return fmLockSetup->isVisible(); },
          [&] {
              auto* name = fmLockSetup->ControlAs<QLineEdit>("edName");
@@ -303,9 +388,10 @@ TEST_F(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
              Type(name, newPassword);
              Type(confirm, wrong);
              ok->click();
-             Type(name, newPassword);
-             Type(confirm, newPassword, true);
+             Enter(name, newPassword, how.password);
+             Enter(confirm, newPassword, how.confirm);
              ok->click();
+             ExpectNoneLeft("once the set-up sent the password", true);
          });
     main->Find<QAction>("LockSetup")->trigger();
     ASSERT_TRUE(WaitFor([this] { return !main->HasLink() && !fmLockSetup->isVisible(); }));
@@ -313,8 +399,8 @@ TEST_F(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
     ExpectNoneLeft("after the lock set-up and its link ended");
 
     // On the next connection the unit asks: a wrong password, then the new
-    // one in lower case, which it takes, and the parameters are read.
-    unlockTries = {{wrong, false}, {newPassword, true}};
+    // one, which it takes, and the parameters are read.
+    unlockTries = {{wrong, how.refused}, {newPassword, how.accepted}};
     main->rzbMenuLinkClick();
     ASSERT_TRUE(WaitReadDone());
     EXPECT_EQ(lockPrompts, 1);
@@ -326,3 +412,6 @@ TEST_F(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
     ASSERT_TRUE(WaitFor([this] { return !main->HasLink(); }));
     ExpectNoneLeft("after the link ended");
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, SecretsTest, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });

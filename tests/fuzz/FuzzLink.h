@@ -84,7 +84,7 @@ public:
             if (!(found && due && !replyDue) && awaitingReply) {
                 if (resendCounter >= RETRIES) {
                     resendCounter = 0;
-                    sendBuffer[0] = 0; // no answer: never sent again
+                    RetireSentFrame(sendBuffer.data(), sendLength); // no answer: never sent again
                 } else {
                     if (sendBuffer[0] != 0)
                         resent.assign(sendBuffer.begin(), sendBuffer.begin() + static_cast<std::ptrdiff_t>(sendLength));
@@ -111,6 +111,12 @@ public:
     }
     // What the link wrote last on closing.
     const BSTM& Parting() const { return parting; }
+    // The send buffer as far as the frame loaded last reaches.
+    BSTM SendBuffer()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return BSTM(sendBuffer.begin(), sendBuffer.begin() + static_cast<std::ptrdiff_t>(sendLength));
+    }
 
 protected:
     virtual void OnReceiveByte(std::uint8_t) {}

@@ -174,6 +174,40 @@ TEST(SerialNoise, TheTimeOutOrTheQuietLineFindsTheHiddenReply)
     }
 }
 
+// Once a frame is answered or given up it is never sent again, and what it
+// carried (a panel password, say) does not stay in the send buffer until
+// the next frame overwrites it; the header stays for the link events.
+TEST(SentFrame, PayloadIsWipedOnceAnsweredOrGivenUp)
+{
+    const BSTM submit = Frame(1, 0x2D, {0, 'K', '7', 'Q', '2'});
+    const struct {
+        const char* name;
+        std::function<void(FuzzLinkProc&)> end;
+    } cases[] = {
+        {"answered", [](FuzzLinkProc& link) { link.ReadStep(Frame(0, 0x2D, {0, 0})); }},
+        {"given up",
+         [](FuzzLinkProc& link) {
+             for (int i = 0; i < FuzzLink::RETRIES; ++i)
+                 EXPECT_FALSE(link.TimeoutStep().empty()) << "resend " << i;
+             EXPECT_TRUE(link.TimeoutStep().empty());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuzzSink sink;
+        FuzzLinkProc link(&sink);
+        link.WriteFrame(submit, 1);
+        ASSERT_EQ(link.WriteStep(), submit);
+        c.end(link);
+        const BSTM held = link.SendBuffer();
+        ASSERT_EQ(held.size(), submit.size());
+        EXPECT_EQ(held[0], 0) << "never sent again";
+        EXPECT_EQ(BSTM(held.begin() + 1, held.begin() + 6), BSTM(submit.begin() + 1, submit.begin() + 6));
+        EXPECT_EQ(BSTM(held.begin() + 6, held.end()), BSTM(submit.size() - 6, 0));
+        EXPECT_TRUE(link.TimeoutStep().empty());
+    }
+}
+
 TEST(UsbReports, ABadReportSwallowsNothingBehindIt)
 {
     UsbRig rig;
