@@ -180,6 +180,30 @@ TEST_F(LinkIntegrityE2e, ChunksRefusedAgainAndAgainEndTheTransfer)
     ExpectOffline();
 }
 
+TEST_F(LinkIntegrityE2e, AReadOpenedInsideTheScanWindowsRunStillEndsInTheScanWindow)
+{
+    // A busy machine: the scan window closes itself after the unit answered
+    // only once the read's progress window has opened inside its modal run.
+    auto* closeWhenFound = fmNetwork->findChild<QTimer*>("tmConnect");
+    ASSERT_NE(closeWhenFound, nullptr);
+    closeWhenFound->setInterval(600000);
+    When([] { return fmProcess->IsShowing() && fmNetwork->isVisible(); },
+         [closeWhenFound] { closeWhenFound->start(0); });
+    // The unit refuses every chunk, the first once the scan window has closed.
+    sim.SetOversizeChunks(1000);
+    sim.HoldAnswers(CmdCode::PARAM_CHUNK);
+    When([] { return fmProcess->IsShowing() && !fmNetwork->isVisible(); },
+         [this] {
+             sim.HoldAnswers(-1);
+             sim.ReleaseAnswers();
+         });
+    StartUnit(Line::Serial);
+    ASSERT_TRUE(WaitLinkBroken());
+    EXPECT_EQ(fmNetwork->StatusText(), main->GetLanguageText("SID_LINK_BROKEN"));
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::PARAM_CHUNK), 3u);
+    ExpectOffline();
+}
+
 // Hundreds of parameter changes while the lights change and noise arrives:
 // in the end the unit holds what the editor's model holds, and every frame
 // the editor wrote was whole.
