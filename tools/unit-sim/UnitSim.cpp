@@ -485,6 +485,10 @@ void UnitSim::ReleaseAnswers()
         std::lock_guard<std::mutex> g(lock);
         if (held.empty())
             return;
+        // Out now, in the order and with the spacing they were kept back in.
+        const int base = held.front().delayMs;
+        for (UnitSimOutput& o : held)
+            o.delayMs = std::max(o.delayMs - base, 0);
         released.insert(released.end(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
         held.clear();
         wake = releaseWake;

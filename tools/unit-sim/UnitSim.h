@@ -87,9 +87,8 @@ public:
     // editor while such a request is provably unanswered. Code -1 keeps
     // nothing more back; answers already kept back stay so.
     void HoldAnswers(int code, int after = 0);
-    // What was kept back goes out now, each answer with its delay counted
-    // from here. Whoever runs the simulated unit takes it (TakeReleased),
-    // woken by the callback it set.
+    // What was kept back goes out now, in order. Whoever runs the simulated
+    // unit takes it (TakeReleased), woken by the callback it set.
     void ReleaseAnswers();
     std::vector<UnitSimOutput> TakeReleased();
     void SetReleaseWake(std::function<void()> wake);
