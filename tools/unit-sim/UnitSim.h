@@ -7,11 +7,12 @@
 // Feed() returns the reply bytes with the delay after which each portion is
 // to go out; the pty runner (UnitSimPty) and the fake HID device of the
 // tests put them on their line. Fault settings make it stay silent, answer
-// late, answer from another address, split its replies, send garbage
-// ahead of them or keep the answers to one request back until released. A real unit's line behaviour can be switched on too: a
-// turnaround per request, indicator reports after every level reply,
-// duplicated replies, line noise and oversized chunk replies. What the
-// editor writes is checked strictly (WireFaults). Every call is thread-safe.
+// late, answer from another address, split its replies, send garbage ahead
+// of them or keep the answers to one request back until released. A real
+// unit's line behaviour can be switched on too: a turnaround per request,
+// indicator reports after every level reply, duplicated replies, line noise
+// and oversized chunk replies. What the editor writes is checked strictly
+// (WireFaults). Every call is thread-safe.
 
 #include "link/LCommLink.h"
 #include "link/Lcmd.h"
@@ -88,7 +89,8 @@ public:
     // nothing more back; answers already kept back stay so.
     void HoldAnswers(int code, int after = 0);
     // What was kept back goes out now, in order. Whoever runs the simulated
-    // unit takes it (TakeReleased), woken by the callback it set.
+    // unit takes it (TakeReleased), woken by the callback it set; the
+    // pseudo-terminal runner does, the fake HID device keeps it back for good.
     void ReleaseAnswers();
     std::vector<UnitSimOutput> TakeReleased();
     void SetReleaseWake(std::function<void()> wake);
