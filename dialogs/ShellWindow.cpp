@@ -220,8 +220,16 @@ void ShellWindow::SetModalRunner(ModalRunner runner)
 
 int ShellWindow::ShowModal()
 {
-    if (modalRunning_ || isVisible())
+    if (isVisible())
         return QDialog::Rejected;
+    if (modalRunning_) {
+        // Closed, but its run has not returned: a window opened modally
+        // inside that run still holds it. Up again now; the run keeps it
+        // modal once control is back in it.
+        shownAgain_ = true;
+        show();
+        return QDialog::Rejected;
+    }
     modalRunning_ = true;
     int result = QDialog::Rejected;
     if (Runner()) {
@@ -233,8 +241,14 @@ int ShellWindow::ShowModal()
         if (isVisible())
             hide();
     } else {
-        result = exec();
+        // exec() refuses to run again inside itself, so a window shown again
+        // meanwhile gets its next run here.
+        do {
+            shownAgain_ = false;
+            result = exec();
+        } while (shownAgain_ && isVisible());
     }
+    shownAgain_ = false;
     modalRunning_ = false;
     return result;
 }

@@ -80,7 +80,10 @@ public:
     ~ShellWindow() override;
 
     // exec() guarded against a second show while the window is already up;
-    // returns QDialog::Rejected when it was.
+    // returns QDialog::Rejected when it was. A window closed while its run
+    // has not yet returned (a window opened modally inside it holds it) is
+    // shown again at once, returning QDialog::Rejected, and stays modal in
+    // that run.
     int ShowModal();
     bool IsModalRunning() const { return modalRunning_; }
 
@@ -149,4 +152,5 @@ private:
     std::vector<std::unique_ptr<QTimer>> timers_;
     const char* captionKey_ = nullptr;
     bool modalRunning_ = false;
+    bool shownAgain_ = false;
 };

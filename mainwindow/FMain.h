@@ -571,12 +571,13 @@ private:
     int storingPreset = 0;
     // How a transfer ended that the user must hear of once the link is down:
     // a download written whole, or a download, upload or store the link was
-    // lost in.
+    // lost in. Told only when the link it happened on goes down.
     struct TransferEnd {
         enum Kind { DownloadDone, DownloadCut, DownloadCutUnconfirmed, UploadCut, StoreCut };
         Kind kind = DownloadDone;
         int count = 0;  // presets written, presets the unit holds, or the stored preset's number
         int of = 0;     // the file's presets
+        std::uint64_t link = 0;
     };
     std::optional<TransferEnd> transferEnd;
     // Notes a download, upload or store still running as cut short; called

@@ -798,6 +798,10 @@ void TfmMain::Disconnect()
     // down: the paths that show the scan window tell it first, the others
     // from the message loop.
     noteCutTransfer();
+    // A note left by a link that went another way (replaced by a connect
+    // before its own drop came) is no news of this one.
+    if (transferEnd && transferEnd->link != currentGeneration())
+        transferEnd.reset();
     endTransfers();
     if (transferEnd)
         QTimer::singleShot(0, this, [this] { reportTransferEnd(); });

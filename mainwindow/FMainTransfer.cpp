@@ -674,16 +674,17 @@ int TfmMain::downloadedPresets() const
 void TfmMain::noteCutTransfer()
 {
     using End = TransferEnd;
+    const std::uint64_t link = currentGeneration();
     if (IsDownloading()) {
         // Only a reset the unit confirmed is told as one.
         if (downloadWiped)
-            transferEnd = End{End::DownloadCut, downloadedPresets(), downloadPresets()};
+            transferEnd = End{End::DownloadCut, downloadedPresets(), downloadPresets(), link};
         else
-            transferEnd = End{End::DownloadCutUnconfirmed, 0, downloadPresets()};
+            transferEnd = End{End::DownloadCutUnconfirmed, 0, downloadPresets(), link};
     } else if (IsUploading()) {
-        transferEnd = End{End::UploadCut, 0, 0};
+        transferEnd = End{End::UploadCut, 0, 0, link};
     } else if (storingPreset != 0 && transferOnCurrentLink()) {
-        transferEnd = End{End::StoreCut, storingPreset, 0};
+        transferEnd = End{End::StoreCut, storingPreset, 0, link};
     }
 }
 
@@ -745,7 +746,7 @@ void TfmMain::finishDownload()
 {
     downloading = false;
     // Told once the link is down, with the way back to the restarted unit.
-    transferEnd = TransferEnd{TransferEnd::DownloadDone, downloadPresets(), downloadPresets()};
+    transferEnd = TransferEnd{TransferEnd::DownloadDone, downloadPresets(), downloadPresets(), currentGeneration()};
     if (fmProcess) {
         fmProcess->Close();
         fmProcess->SetStatusText(QString());

@@ -242,7 +242,8 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
 
     // In a read, a chunk out of turn is passed over; one too short for its
     // place is asked for again, and the read goes on with the unit's own.
-    sim.SetReplyDelay(10);
+    // Both come while the unit's answer to the third request is kept back.
+    sim.HoldAnswers(0x27, 2);
     int chunkRequests = 0;
     When([this] { return sim.ReceivedCount(0x27) == 3; },
          [&] {
@@ -253,6 +254,8 @@ TEST_F(DispatchTest, ReadRepliesNoStepExpectsAreIgnored)
              BSTM cut(20, 0x66);
              cut[0] = 2;
              Reply(0x24, cut);
+             sim.HoldAnswers(-1);
+             sim.ReleaseAnswers();
          });
     main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x27) == 33 && !fmProcess->IsShowing(); }));
@@ -309,15 +312,20 @@ TEST_F(DispatchTest, TheCurrentPresetsNameComesFromItsOwnSlot)
     sim.Answer(LCmd::MakeFrame(1, CmdCode::RECALL, BSTM{3}.data(), 1));  // U03 is current
     sim.SetBlock(named("CURRENT"));
     ASSERT_EQ(sim.CurrentPreset(), 3);
-    // Between the name replies and the last chunk the model holds the name
+    // Between the name replies and the first chunk the model holds the name
     // the unit gave for its current preset.
-    sim.SetReplyDelay(10);
+    sim.HoldAnswers(0x27);
     QString duringRead;
     auto modelName = [this] {
         const auto& block = main->UnitControl()->Block();
         return QString::fromLatin1(reinterpret_cast<const char*>(block.data()) + 1, 7);
     };
-    When([this] { return sim.ReceivedCount(0x27) > 0; }, [&] { duringRead = modelName(); });
+    When([this] { return sim.ReceivedCount(0x27) > 0; },
+         [&] {
+             duringRead = modelName();
+             sim.HoldAnswers(-1);
+             sim.ReleaseAnswers();
+         });
     main->SendCommand(CM_MCS_CMD(1, CmdCode::PARAM_READ), 0, 1);
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x27) == 32 && !fmProcess->IsShowing(); }));
     EXPECT_EQ(duringRead, "THREE  ");

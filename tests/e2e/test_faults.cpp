@@ -119,22 +119,20 @@ TEST_F(E2eTest, LateAcknowledgeAfterReconnectContinuesNothing)
     StartSerialUnit();
     ASSERT_TRUE(WaitReadDone());
     // A factory default is asked for; its acknowledge comes late, on the next link.
-    sim.SetReplyDelay(700);
+    sim.HoldAnswers(0x23);
     main->FactoryReset();
     // It goes out once the level request still on the line is answered.
     ASSERT_TRUE(WaitFor([this] { return main->PendingOperation() == OP_FACTORY_DEFAULT; }));
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x23) == 1; }));
-    QElapsedTimer sinceRequest;
-    sinceRequest.start();
     main->Disconnect();
     EXPECT_EQ(main->PendingOperation(), OP_NONE);
-    sim.SetReplyDelay(0);
+    sim.HoldAnswers(-1);
     main->rzbMenuLinkClick();
     ASSERT_TRUE(WaitReadDone());
-    // The late acknowledge leaves the unit once its delay has passed; level
-    // requests that the unit takes after that are answered behind it. Then
-    // look: one read per connect.
-    ASSERT_TRUE(WaitFor([&] { return sinceRequest.elapsed() > 700; }));
+    // The late acknowledge leaves the unit now; level requests that the unit
+    // takes after that are answered behind it. Then look: one read per
+    // connect.
+    sim.ReleaseAnswers();
     ASSERT_TRUE(LevelRequestsGoOn()) << "the level polling stopped";
     EXPECT_EQ(sim.ReceivedCount(0x22), 2u);
     EXPECT_EQ(sim.ReceivedCount(0x23), 1u);

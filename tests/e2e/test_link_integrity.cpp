@@ -180,6 +180,61 @@ TEST_F(LinkIntegrityE2e, ChunksRefusedAgainAndAgainEndTheTransfer)
     ExpectOffline();
 }
 
+TEST_F(LinkIntegrityE2e, AReadOpenedInsideTheScanWindowsRunStillEndsInTheScanWindow)
+{
+    // A busy machine: the scan window closes itself after the unit answered
+    // only once the read's progress window has opened inside its modal run.
+    auto* closeWhenFound = fmNetwork->findChild<QTimer*>("tmConnect");
+    ASSERT_NE(closeWhenFound, nullptr);
+    closeWhenFound->setInterval(600000);
+    When([] { return fmProcess->IsShowing() && fmNetwork->isVisible(); },
+         [closeWhenFound] { closeWhenFound->start(0); });
+    // The unit refuses every chunk, the first once the scan window has closed.
+    sim.SetOversizeChunks(1000);
+    sim.HoldAnswers(CmdCode::PARAM_CHUNK);
+    When([] { return fmProcess->IsShowing() && !fmNetwork->isVisible(); },
+         [this] {
+             sim.HoldAnswers(-1);
+             sim.ReleaseAnswers();
+         });
+    StartUnit(Line::Serial);
+    ASSERT_TRUE(WaitLinkBroken());
+    EXPECT_EQ(fmNetwork->StatusText(), main->GetLanguageText("SID_LINK_BROKEN"));
+    EXPECT_EQ(sim.ReceivedCount(CmdCode::PARAM_CHUNK), 3u);
+    ExpectOffline();
+}
+
+TEST_F(LinkIntegrityE2e, AnUploadCutIsToldOnlyWhenItsOwnLinkGoesDown)
+{
+    sim.StoreSlot(2, PatternBlock());
+    StartUnit(Line::Serial);
+    ASSERT_TRUE(WaitReadDone());
+    files["sdSaveUnit"] = dir.filePath("memory.unt");
+    messages.clear();
+    // The upload's first chunk request stays unanswered; three refused
+    // answers to it come in one turn of the message loop, so the link is to
+    // be dropped next, and before that a connect replaces the link.
+    sim.HoldAnswers(CmdCode::SLOT_CHUNK);
+    When([this] { return sim.ReceivedCount(CmdCode::SLOT_CHUNK) == 1; },
+         [this] {
+             const BSTM refused(52, 0); // chunk 0 with a byte too many
+             BSTM frame = LCmd::MakeFrame(0, 0x28, refused.data(), refused.size());
+             frame[2] = 1;
+             frame.back() ^= 1;
+             for (int i = 0; i < 3; ++i)
+                 main->DispatchReply(frame, main->CurrentLinkGeneration());
+             main->ConnectCom();
+         });
+    main->Find<QAction>("Upload")->trigger();
+    ASSERT_TRUE(WaitFor([this] { return main->IsLinked() && !fmProcess->IsShowing(); }));
+    ASSERT_TRUE(PendingTimersFired());
+    // The link that goes down now is not the one the upload was cut on.
+    main->Disconnect();
+    ASSERT_TRUE(PendingTimersFired());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("memory.unt")));
+}
+
 // Hundreds of parameter changes while the lights change and noise arrives:
 // in the end the unit holds what the editor's model holds, and every frame
 // the editor wrote was whole.

@@ -144,14 +144,15 @@ TEST_F(MenuE2eTest, FactoryDefaultGoesOutOnlyOnceEveryEarlierRequestIsAnswered)
 {
     StartSerialUnit();
     ASSERT_TRUE(WaitReadDone());
-    // A slow unit, and a change whose acknowledge is still to come (long
-    // enough that a busy machine reaches the factory default first).
-    sim.SetReplyDelay(1500);
+    // A change whose acknowledge is still to come.
+    sim.HoldAnswers(CmdCode::GAIN);
     main->UnitControl()->SetGain(0, 40);
     ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(CmdCode::GAIN) == 1; })) << "the gain never reached the unit";
-    sim.SetReplyDelay(0);
     sim.ClearReceived();
-    ASSERT_TRUE(main->CommLink()->AwaitingReply()) << "the gain's acknowledge came before the factory default";
+    ASSERT_TRUE(main->CommLink()->AwaitingReply());
+    // The factory default's own acknowledge waits until the editor has been
+    // looked at with the request out.
+    sim.HoldAnswers(0x23);
     main->FactoryReset();
     EXPECT_EQ(main->PendingOperation(), OP_NONE) << "the gain's acknowledge must not continue it";
     EXPECT_EQ(sim.ReceivedCount(0x23), 0u);
@@ -161,8 +162,11 @@ TEST_F(MenuE2eTest, FactoryDefaultGoesOutOnlyOnceEveryEarlierRequestIsAnswered)
          [&] {
              timeoutOut = main->CommLink()->Timeout();
              pendingOut = main->PendingOperation();
+             sim.HoldAnswers(-1);
+             sim.ReleaseAnswers();
          });
-    ASSERT_TRUE(WaitFor([this] { return sim.ReceivedCount(0x23) == 1; }));
+    sim.ReleaseAnswers();
+    ASSERT_TRUE(WaitFor([&] { return pendingOut != -1; })) << "the factory default never reached the unit";
     ASSERT_TRUE(WaitReadDone(30000));
     EXPECT_EQ(timeoutOut, 10000);
     EXPECT_EQ(pendingOut, OP_FACTORY_DEFAULT);

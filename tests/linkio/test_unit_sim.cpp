@@ -211,6 +211,27 @@ TEST(UnitSim, FaultSettingsShapeTheOutput)
         sim.SetReplyAddress(2);
         EXPECT_EQ(AskOne(sim, 0x10).GetAddress(), 2);
     }
+    {
+        // The answers to one code are kept back after the first, until released.
+        UnitSim sim;
+        int woken = 0;
+        sim.SetReleaseWake([&] { ++woken; });
+        sim.HoldAnswers(0x10, 1);
+        EXPECT_EQ(sim.Feed(Frame(1, 0x10)).size(), 1u);
+        EXPECT_TRUE(sim.Feed(Frame(1, 0x10)).empty());
+        EXPECT_EQ(sim.Feed(Frame(1, 0x13)).size(), 1u) << "other requests are answered";
+        EXPECT_EQ(sim.ReceivedCount(0x10), 2u);
+        sim.HoldAnswers(-1);
+        EXPECT_TRUE(sim.TakeReleased().empty()) << "only a release lets them go";
+        EXPECT_EQ(woken, 0);
+        sim.ReleaseAnswers();
+        EXPECT_EQ(woken, 1);
+        const auto out = sim.TakeReleased();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].bytes, probeReply);
+        EXPECT_TRUE(sim.TakeReleased().empty());
+        EXPECT_EQ(sim.Feed(Frame(1, 0x10)).size(), 1u) << "nothing is kept back any more";
+    }
 }
 
 TEST(UnitSim, BehavesAsARealUnitOnItsLine)

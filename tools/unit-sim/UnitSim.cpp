@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 const char* const UnitSim::IDENTITY = "QUAVERTONE V010 SIMULATED UNIT";
 
@@ -106,6 +108,10 @@ std::vector<UnitSimOutput> UnitSim::Answer(const BSTM& frame)
     const int start = StartDelayLocked(length);
     for (UnitSimOutput& o : out)
         o.delayMs += start;
+    if (holdCode >= 0 && LCmd(frame, 1).GetCode() == holdCode && holdAfter-- <= 0) {
+        held.insert(held.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
+        return {};
+    }
     return out;
 }
 
@@ -465,6 +471,44 @@ void UnitSim::SetDuplicates(int every, int gapMs)
 }
 void UnitSim::SetLineNoise(int every) { std::lock_guard<std::mutex> g(lock); noiseEvery = std::max(every, 0); }
 void UnitSim::SetOversizeChunks(int count) { std::lock_guard<std::mutex> g(lock); oversizeChunks = std::max(count, 0); }
+void UnitSim::HoldAnswers(int code, int after)
+{
+    std::lock_guard<std::mutex> g(lock);
+    holdCode = code;
+    holdAfter = std::max(after, 0);
+}
+
+void UnitSim::ReleaseAnswers()
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (held.empty())
+            return;
+        // Out now, in the order and with the spacing they were kept back in.
+        const int base = held.front().delayMs;
+        for (UnitSimOutput& o : held)
+            o.delayMs = std::max(o.delayMs - base, 0);
+        released.insert(released.end(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
+        held.clear();
+        wake = releaseWake;
+    }
+    if (wake)
+        wake();
+}
+
+std::vector<UnitSimOutput> UnitSim::TakeReleased()
+{
+    std::lock_guard<std::mutex> g(lock);
+    return std::exchange(released, {});
+}
+
+void UnitSim::SetReleaseWake(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> g(lock);
+    releaseWake = std::move(wake);
+}
+
 void UnitSim::SetSeed(std::uint32_t s) { std::lock_guard<std::mutex> g(lock); seed = s != 0 ? s : 1; }
 std::size_t UnitSim::WireFaults() const { std::lock_guard<std::mutex> g(lock); return wireFaults; }
 std::uint8_t UnitSim::Address() const { std::lock_guard<std::mutex> g(lock); return address; }

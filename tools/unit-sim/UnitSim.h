@@ -7,11 +7,12 @@
 // Feed() returns the reply bytes with the delay after which each portion is
 // to go out; the pty runner (UnitSimPty) and the fake HID device of the
 // tests put them on their line. Fault settings make it stay silent, answer
-// late, answer from another address, split its replies or send garbage
-// ahead of them. A real unit's line behaviour can be switched on too: a
-// turnaround per request, indicator reports after every level reply,
-// duplicated replies, line noise and oversized chunk replies. What the
-// editor writes is checked strictly (WireFaults). Every call is thread-safe.
+// late, answer from another address, split its replies, send garbage ahead
+// of them or keep the answers to one request back until released. A real
+// unit's line behaviour can be switched on too: a turnaround per request,
+// indicator reports after every level reply, duplicated replies, line noise
+// and oversized chunk replies. What the editor writes is checked strictly
+// (WireFaults). Every call is thread-safe.
 
 #include "link/LCommLink.h"
 #include "link/Lcmd.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -80,6 +82,18 @@ public:
     // The next `count` chunk replies (36 and 40) carry 51 data bytes.
     void SetOversizeChunks(int count);
     void SetSeed(std::uint32_t seed);
+
+    // Answers to requests with this code are kept back, once `after` more of
+    // them have been answered, until ReleaseAnswers(): a test can look at the
+    // editor while such a request is provably unanswered. Code -1 keeps
+    // nothing more back; answers already kept back stay so.
+    void HoldAnswers(int code, int after = 0);
+    // What was kept back goes out now, in order. Whoever runs the simulated
+    // unit takes it (TakeReleased), woken by the callback it set; the
+    // pseudo-terminal runner does, the fake HID device keeps it back for good.
+    void ReleaseAnswers();
+    std::vector<UnitSimOutput> TakeReleased();
+    void SetReleaseWake(std::function<void()> wake);
 
     // The places where what the editor wrote was not a frame: frames must
     // follow each other directly, each with a length of at least 1, its
@@ -163,6 +177,11 @@ private:
     int oversizeChunks = 0;
     std::uint32_t answers = 0;
     std::uint32_t seed = 0x2545F491u;
+    int holdCode = -1;
+    int holdAfter = 0;
+    std::vector<UnitSimOutput> held;
+    std::vector<UnitSimOutput> released;
+    std::function<void()> releaseWake;
     BSTM wire;
     std::size_t wireFaults = 0;
     bool inWireFault = false;

@@ -41,6 +41,10 @@ bool UnitSimPty::Start()
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     stop = false;
+    sim.SetReleaseWake([fd = wakeFd] {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+    });
     worker = std::thread([this] { Run(); });
     return true;
 }
@@ -48,6 +52,7 @@ bool UnitSimPty::Start()
 void UnitSimPty::Stop()
 {
     if (worker.joinable()) {
+        sim.SetReleaseWake({});
         stop = true;
         const std::uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
@@ -111,6 +116,13 @@ void UnitSimPty::Run()
             break;
         if (stop.load())
             break;
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t n = ::read(wakeFd, &count, sizeof count);
+            const auto at = Clock::now();
+            for (auto& out : sim.TakeReleased())
+                due.emplace(at + std::chrono::milliseconds(out.delayMs), std::move(out.bytes));
+        }
         if (fds[1].revents & POLLIN) {
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) {

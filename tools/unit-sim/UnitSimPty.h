@@ -1,8 +1,9 @@
 #pragma once
 // Runs a UnitSim on a pseudo-terminal: the editor (or a test) opens the
 // slave side as it opens a serial port; a thread of ours answers on the
-// master side, each reply portion after its delay. Publish() makes the port
-// list find it (see link/PortList.h).
+// master side, each reply portion after its delay, and sends the answers
+// the simulated unit kept back once they are released. Publish() makes the
+// port list find it (see link/PortList.h).
 
 #include "tools/unit-sim/UnitSim.h"
 
