@@ -16,6 +16,7 @@
 #include <QProcess>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include <random>
 #include <sstream>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -338,15 +340,36 @@ protected:
     // No more copies of any password, in any form, than before anything
     // was typed. While a frame is on its way to the unit its 8-bit copy is
     // where it has to be, and only the text forms count.
-    void ExpectNoneLeft(const char* moment, bool frameOnItsWay = false)
+    //
+    // The look holds up the window for as long as it takes (seconds under a
+    // sanitizer), unless the window goes on meanwhile and the look runs on a
+    // thread of its own: the lock set-up ends the link a few seconds after
+    // its OK, answered or not, and the link writes a frame only once the
+    // window has taken what the unit sent before, so a window held up then
+    // would end the link before the new password had gone out.
+    void ExpectNoneLeft(const char* moment, bool frameOnItsWay = false, bool windowGoesOn = false)
     {
-        for (std::size_t i = 0; i < secrets.size(); ++i) {
-            const Copies now = scan.Count(secrets[i]);
-            for (std::size_t w = frameOnItsWay ? 1 : 0; w < kWidths.size(); ++w)
-                EXPECT_LE(now.count[w], baseline[i].count[w])
-                    << moment << ": " << kFormNames[w] << " copies of password " << i << "\n"
-                    << now.where;
+        std::vector<Copies> now(secrets.size());
+        const auto look = [&] {
+            for (std::size_t i = 0; i < secrets.size(); ++i)
+                now[i] = scan.Count(secrets[i]);
+        };
+        if (windowGoesOn) {
+            std::atomic<bool> done{false};
+            std::thread looker([&] {
+                look();
+                done = true;
+            });
+            WaitFor([&] { return done.load(); }, 300000);
+            looker.join();
+        } else {
+            look();
         }
+        for (std::size_t i = 0; i < secrets.size(); ++i)
+            for (std::size_t w = frameOnItsWay ? 1 : 0; w < kWidths.size(); ++w)
+                EXPECT_LE(now[i].count[w], baseline[i].count[w])
+                    << moment << ": " << kFormNames[w] << " copies of password " << i << "\n"
+                    << now[i].where;
     }
 
     MemoryScan scan;
@@ -391,7 +414,7 @@ TEST_P(SecretsTest, NoPanelPasswordStaysInMemoryOnceUsed)
              Enter(name, newPassword, how.password);
              Enter(confirm, newPassword, how.confirm);
              ok->click();
-             ExpectNoneLeft("once the set-up sent the password", true);
+             ExpectNoneLeft("once the set-up sent the password", true, true);
          });
     main->Find<QAction>("LockSetup")->trigger();
     ASSERT_TRUE(WaitFor([this] { return !main->HasLink() && !fmLockSetup->isVisible(); }));
