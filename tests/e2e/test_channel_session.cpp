@@ -360,7 +360,23 @@ TEST_F(ChannelSessionTest, AHeldBarHoldsBackOnlyItsOwnSends)
             }
             ASSERT_NE(held->Position(), held->minimum());
             const int before = other->Position();
-            if (move != Move::Wheel) {
+            int moved = before;
+            if (move == Move::Wheel) {
+                Wheel(other, 1);
+                moved = other->Position();
+                ASSERT_NE(moved, before);
+                EXPECT_EQ(pair.other.model(model), moved) << "the model missed the turn";
+                if (hold != Hold::KeyUpWaiting) {
+                    // Still held: the turn has reached the unit, the held bar sent nothing.
+                    ASSERT_TRUE(Settle());
+                    EXPECT_EQ(sent(), (Sends{{pair.other.name, moved}}));
+                    if (hold == Hold::MouseDown) {
+                        QTest::mouseRelease(held, Qt::LeftButton, Qt::NoModifier, at(held, 0.5));
+                    } else {
+                        ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 180}, Qt::Key_Up, base));
+                    }
+                }
+            } else {
                 if (move == Move::Click) {
                     QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, at(other, 0.9));
                 } else {
@@ -368,45 +384,29 @@ TEST_F(ChannelSessionTest, AHeldBarHoldsBackOnlyItsOwnSends)
                     ASSERT_NO_FATAL_FAILURE(SendKey({kPress, false, 300}, Qt::Key_Up, base));
                     ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 380}, Qt::Key_Up, base));
                 }
-                const int moved = other->Position();
+                moved = other->Position();
                 ASSERT_NE(moved, before);
-                // Both bars were let go: each sends its place once.
-                EXPECT_TRUE(WaitFor([&] { return sent().size() >= 2; })) << "a bar never sent";
-                ASSERT_TRUE(Settle());
-                Sends got = sent();
-                std::sort(got.begin(), got.end());
-                Sends want = {{pair.other.name, moved}, {pair.held.name, held->Position()}};
-                std::sort(want.begin(), want.end());
-                EXPECT_EQ(got, want);
-                EXPECT_EQ(pair.other.model(model), moved);
-                EXPECT_EQ(pair.held.model(model), held->Position());
-                EXPECT_EQ(ModelDifference(sim.Block()), 0u) << "the unit and the model differ";
-                base += 100000;
-                continue;
             }
-            Wheel(other, 1);
-            const int turned = other->Position();
-            ASSERT_NE(turned, before);
-            EXPECT_EQ(pair.other.model(model), turned) << "the model missed the turn";
-
-            if (hold != Hold::KeyUpWaiting) {
-                // Still held: the turn has reached the unit, the held bar sent nothing.
-                ASSERT_TRUE(Settle());
-                EXPECT_EQ(sent(), (Sends{{pair.other.name, turned}}));
-                if (hold == Hold::MouseDown) {
-                    QTest::mouseRelease(held, Qt::LeftButton, Qt::NoModifier, at(held, 0.5));
-                } else {
-                    ASSERT_NO_FATAL_FAILURE(SendKey({kRelease, false, 180}, Qt::Key_Up, base));
-                }
-            }
+            // Both bars were let go: each sends its place once.
             EXPECT_TRUE(WaitFor([&] {
                 const auto s = sent();
-                return std::any_of(s.begin(), s.end(), [&](const auto& e) { return e.first == pair.held.name; });
-            })) << "the held bar never sent";
+                const auto has = [&](const char* name) {
+                    return std::any_of(s.begin(), s.end(), [&](const auto& e) { return e.first == name; });
+                };
+                return has(pair.held.name) && has(pair.other.name);
+            })) << "a bar never sent";
             ASSERT_TRUE(Settle());
-            EXPECT_EQ(sent(), (Sends{{pair.other.name, turned}, {pair.held.name, held->Position()}}));
-            EXPECT_EQ(other->Position(), turned);
-            EXPECT_EQ(pair.other.model(model), turned);
+            Sends got = sent();
+            Sends want = {{pair.other.name, moved}, {pair.held.name, held->Position()}};
+            // A click or a key takes the focus first, which lets the held
+            // bar go: which of the two sends first is not the point there.
+            if (move != Move::Wheel) {
+                std::sort(got.begin(), got.end());
+                std::sort(want.begin(), want.end());
+            }
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(other->Position(), moved);
+            EXPECT_EQ(pair.other.model(model), moved);
             EXPECT_EQ(pair.held.model(model), held->Position());
             EXPECT_EQ(ModelDifference(sim.Block()), 0u) << "the unit and the model differ";
             base += 100000;

@@ -41,12 +41,15 @@ bool UnitSimPty::Start()
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     stop = false;
-    sim.SetReleaseWake([fd = wakeFd] {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
-    });
+    sim.SetReleaseWake([this] { WakeWorker(); });
     worker = std::thread([this] { Run(); });
     return true;
+}
+
+void UnitSimPty::WakeWorker()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
 }
 
 void UnitSimPty::Stop()
@@ -54,8 +57,7 @@ void UnitSimPty::Stop()
     if (worker.joinable()) {
         sim.SetReleaseWake({});
         stop = true;
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+        WakeWorker();
         worker.join();
     }
     Unpublish();

@@ -46,6 +46,7 @@ public:
 
 private:
     void Run();
+    void WakeWorker();
     void Unpublish();
 
     UnitSim& sim;
